@@ -1,0 +1,60 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+// Pointer and keyboard state of the current frame. The window feeds it from real events; tests and
+// the headless runner inject the same calls.
+class Input {
+public:
+    Vec2 pointerPosition() const { return pointer_; }
+    float screenWidth() const { return screenWidth_; }
+    float screenHeight() const { return screenHeight_; }
+    bool pointerHeld() const { return held_; }
+    bool pointerPressedThisFrame() const { return pressed_; }
+    bool pointerReleasedThisFrame() const { return released_; }
+    bool keyPressedThisFrame(const std::string& key) const { return keys_.count(key) > 0; }
+
+    void setScreenSize(float width, float height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
+    void setPointerPosition(Vec2 pixels) { pointer_ = pixels; }
+    void pressPointer() {
+        held_ = true;
+        pressed_ = true;
+    }
+    void releasePointer() {
+        held_ = false;
+        released_ = true;
+    }
+    void pressKey(const std::string& key) { keys_.insert(key); }
+    // The user interface takes a press that lands on one of its controls, so the game does not
+    // see it as a touch of the playfield.
+    void consumePointer() {
+        pressed_ = false;
+        released_ = false;
+    }
+
+    // Clears what happened "this frame"; the engine calls it at the end of every frame.
+    void endFrame() {
+        pressed_ = false;
+        released_ = false;
+        keys_.clear();
+    }
+
+private:
+    Vec2 pointer_{540.0f, 0.0f};
+    float screenWidth_ = 1080.0f;
+    float screenHeight_ = 1920.0f;
+    bool held_ = false;
+    bool pressed_ = false;
+    bool released_ = false;
+    std::set<std::string> keys_;
+};
+
+}  // namespace engine

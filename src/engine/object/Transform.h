@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class GameObject;
+
+// Position, rotation and scale of an object relative to its parent. World values follow the parent
+// chain; scale is applied without shear, which is all a 2D scene needs.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q) { localRotation_ = q; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quat rotation() const;
+    void setRotation(Quat world);
+    // The product of the scales along the parent chain.
+    Vec3 lossyScale() const;
+
+    // Moves along the object's own axes (rotation only, not scale).
+    void translate(Vec3 delta);
+    // Moves in world axes.
+    void translateWorld(Vec3 delta) { setPosition(position() + delta); }
+    void rotateAround(Vec3 point, Vec3 axis, float degrees);
+
+    Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+    Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+
+    GameObject* parent() const { return parent_; }
+    // Keeps the world pose when asked, as scene editors do when an object changes parent.
+    void setParent(GameObject* parent, bool keepWorldPose = true);
+    const std::vector<GameObject*>& children() const { return children_; }
+    // A direct child by name, active or not.
+    GameObject* find(const std::string& name) const;
+
+private:
+    friend class World;
+    GameObject& owner_;
+    Vec3 localPosition_{};
+    Quat localRotation_{};
+    Vec3 localScale_{1, 1, 1};
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+};
+
+}  // namespace engine

@@ -1,0 +1,433 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <box2d/box2d.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+struct PhysicsWorld::Record {
+    GameObject* object = nullptr;
+    Ref<GameObject> ref;
+    Rigidbody2D* rigidbody = nullptr;
+    std::vector<Collider2D*> colliders;
+    b2Body* body = nullptr;
+    bool enabled = true;
+    bool fixturesDirty = true;
+    bool rebuildBody = false;
+    Vec3 builtScale{};
+    int builtLayer = -1;
+    b2BodyType builtType = b2_staticBody;
+    Vec2 syncedPosition{};
+    float syncedAngle = 0.0f;
+};
+
+namespace {
+Collider2D* colliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+
+b2BodyType toBox2d(BodyType t) {
+    switch (t) {
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+    }
+    return b2_staticBody;
+}
+
+// Box2D aborts on a degenerate polygon, so outlines are checked first: 3 to 8 points, all turns
+// the same way, with a real area.
+bool convexOutline(const std::vector<b2Vec2>& pts) {
+    size_t n = pts.size();
+    if (n < 3 || n > b2_maxPolygonVertices) {
+        return false;
+    }
+    float sign = 0.0f;
+    float area = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        b2Vec2 a = pts[i];
+        b2Vec2 b = pts[(i + 1) % n];
+        b2Vec2 c = pts[(i + 2) % n];
+        float cross = b2Cross(b - a, c - b);
+        if (std::fabs(cross) < 1e-6f || (sign != 0.0f && cross * sign < 0.0f)) {
+            return false;
+        }
+        sign = cross;
+        area += b2Cross(a, b);
+    }
+    return std::fabs(area) > 1e-4f;
+}
+
+float angleOf(const GameObject& o) { return o.transform().rotation().eulerZ() * 0.017453292f; }
+}  // namespace
+
+class PhysicsWorld::Listener : public b2ContactListener {
+public:
+    explicit Listener(PhysicsWorld& physics) : physics_(physics) {}
+    void BeginContact(b2Contact* contact) override {
+        Collider2D* a = colliderOf(contact->GetFixtureA());
+        Collider2D* b = colliderOf(contact->GetFixtureB());
+        if (a == nullptr || b == nullptr) {
+            return;
+        }
+        ContactEvent e;
+        e.a = a->gameObject().ref();
+        e.b = b->gameObject().ref();
+        e.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+        b2WorldManifold manifold;
+        contact->GetWorldManifold(&manifold);
+        if (contact->GetManifold()->pointCount > 0) {
+            e.point = {manifold.points[0].x, manifold.points[0].y};
+        } else {
+            b2Vec2 pa = contact->GetFixtureA()->GetBody()->GetPosition();
+            e.point = {pa.x, pa.y};
+        }
+        e.normal = {manifold.normal.x, manifold.normal.y};
+        physics_.contacts_.push_back(std::move(e));
+    }
+
+private:
+    PhysicsWorld& physics_;
+};
+
+class PhysicsWorld::Filter : public b2ContactFilter {
+public:
+    explicit Filter(PhysicsWorld& physics) : physics_(physics) {}
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        Collider2D* a = colliderOf(fa);
+        Collider2D* b = colliderOf(fb);
+        if (a == nullptr || b == nullptr) {
+            return false;
+        }
+        return physics_.layersCollide(a->gameObject().layer(), b->gameObject().layer());
+    }
+
+private:
+    PhysicsWorld& physics_;
+};
+
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      listener_(std::make_unique<Listener>(*this)),
+      filter_(std::make_unique<Filter>(*this)) {
+    collideMask_.fill(0xffffffffu);
+    world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(filter_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
+}
+
+void PhysicsWorld::setGravity(Vec2 g) { world_->SetGravity({g.x, g.y}); }
+
+Vec2 PhysicsWorld::gravity() const {
+    b2Vec2 g = world_->GetGravity();
+    return {g.x, g.y};
+}
+
+void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || b < 0 || a >= kLayers || b >= kLayers) {
+        return;
+    }
+    if (collide) {
+        collideMask_[a] |= 1u << b;
+        collideMask_[b] |= 1u << a;
+    } else {
+        collideMask_[a] &= ~(1u << b);
+        collideMask_[b] &= ~(1u << a);
+    }
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (a < 0 || b < 0 || a >= kLayers || b >= kLayers) {
+        return true;
+    }
+    return (collideMask_[a] >> b) & 1u;
+}
+
+int PhysicsWorld::layerByName(const std::string& name) const {
+    auto it = layerNames_.find(name);
+    return it == layerNames_.end() ? -1 : it->second;
+}
+
+void PhysicsWorld::loadLayerSettings(const nlohmann::json& settings) {
+    if (settings.contains("layers")) {
+        for (auto it = settings["layers"].begin(); it != settings["layers"].end(); ++it) {
+            layerNames_[it.key()] = it.value().get<int>();
+        }
+    }
+    auto layerOf = [this](const nlohmann::json& v) {
+        if (v.is_number_integer()) {
+            return v.get<int>();
+        }
+        int n = layerByName(v.get<std::string>());
+        if (n < 0) {
+            Log::write("physics: unknown layer \"" + v.get<std::string>() + "\" in the layer settings");
+        }
+        return n;
+    };
+    if (settings.contains("ignore")) {
+        for (const auto& pair : settings["ignore"]) {
+            if (pair.is_array() && pair.size() == 2) {
+                setLayersCollide(layerOf(pair[0]), layerOf(pair[1]), false);
+            }
+        }
+    }
+}
+
+PhysicsWorld::Record& PhysicsWorld::recordFor(GameObject& o) {
+    auto it = records_.find(&o);
+    if (it != records_.end()) {
+        return *it->second;
+    }
+    auto r = std::make_unique<Record>();
+    r->object = &o;
+    r->ref = o.ref();
+    Record* raw = r.get();
+    records_.emplace(&o, std::move(r));
+    order_.push_back(raw);
+    return *raw;
+}
+
+void PhysicsWorld::addComponent(Component& c) {
+    if (auto* rb = dynamic_cast<Rigidbody2D*>(&c)) {
+        Record& r = recordFor(c.gameObject());
+        r.rigidbody = rb;
+        rb->physics_ = this;
+        r.rebuildBody = true;
+    } else if (auto* col = dynamic_cast<Collider2D*>(&c)) {
+        Record& r = recordFor(c.gameObject());
+        r.colliders.push_back(col);
+        col->physics_ = this;
+        r.fixturesDirty = true;
+    }
+}
+
+void PhysicsWorld::removeComponent(Component& c) {
+    auto it = records_.find(&c.gameObject());
+    if (it == records_.end()) {
+        return;
+    }
+    Record& r = *it->second;
+    if (r.rigidbody == &c) {
+        r.rigidbody = nullptr;
+        r.rebuildBody = true;
+    }
+    auto col = std::find(r.colliders.begin(), r.colliders.end(), &c);
+    if (col != r.colliders.end()) {
+        r.colliders.erase(col);
+        r.fixturesDirty = true;
+    }
+}
+
+void PhysicsWorld::objectRemoved(GameObject& o) {
+    auto it = records_.find(&o);
+    if (it == records_.end()) {
+        return;
+    }
+    destroyBody(*it->second);
+    order_.erase(std::find(order_.begin(), order_.end(), it->second.get()));
+    records_.erase(it);
+}
+
+void PhysicsWorld::markDirty(GameObject& o) {
+    auto it = records_.find(&o);
+    if (it != records_.end()) {
+        it->second->fixturesDirty = true;
+    }
+}
+
+void PhysicsWorld::destroyBody(Record& r) {
+    if (r.body != nullptr) {
+        if (r.rigidbody != nullptr) {
+            b2Vec2 v = r.body->GetLinearVelocity();
+            r.rigidbody->velocity_ = {v.x, v.y};
+            r.rigidbody->body_ = nullptr;
+        }
+        for (Collider2D* c : r.colliders) {
+            c->fixture_ = nullptr;
+        }
+        world_->DestroyBody(r.body);
+        r.body = nullptr;
+    }
+}
+
+void PhysicsWorld::buildBody(Record& r) {
+    destroyBody(r);
+    b2BodyDef def;
+    Vec3 p = r.object->transform().position();
+    def.position = {p.x, p.y};
+    def.angle = angleOf(*r.object);
+    def.type = r.rigidbody != nullptr ? toBox2d(r.rigidbody->bodyType_) : b2_staticBody;
+    if (r.rigidbody != nullptr) {
+        def.gravityScale = r.rigidbody->gravityScale_;
+        def.fixedRotation = r.rigidbody->freezeRotation_;
+        def.bullet = r.rigidbody->continuous_;
+        def.linearVelocity = {r.rigidbody->velocity_.x, r.rigidbody->velocity_.y};
+        // A ball that falls asleep stops for good; the game keeps its speed itself.
+        def.allowSleep = false;
+    }
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&r);
+    r.body = world_->CreateBody(&def);
+    r.builtType = def.type;
+    r.syncedPosition = {p.x, p.y};
+    r.syncedAngle = def.angle;
+    if (r.rigidbody != nullptr) {
+        r.rigidbody->body_ = r.body;
+    }
+    r.rebuildBody = false;
+    r.fixturesDirty = true;
+}
+
+void PhysicsWorld::buildFixtures(Record& r) {
+    for (Collider2D* c : r.colliders) {
+        if (c->fixture_ != nullptr) {
+            r.body->DestroyFixture(static_cast<b2Fixture*>(c->fixture_));
+            c->fixture_ = nullptr;
+        }
+    }
+    Vec3 s = r.object->transform().lossyScale();
+    float sx = std::fabs(s.x);
+    float sy = std::fabs(s.y);
+    for (Collider2D* c : r.colliders) {
+        b2FixtureDef def;
+        def.isSensor = c->isTrigger_;
+        def.friction = c->friction_;
+        def.restitution = c->bounciness_;
+        // With the default threshold slow balls stop bouncing and slide along walls.
+        def.restitutionThreshold = 0.0f;
+        def.density = 1.0f;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+        b2Vec2 center{c->offset_.x * s.x, c->offset_.y * s.y};
+        b2PolygonShape poly;
+        b2CircleShape circle;
+        if (auto* box = dynamic_cast<BoxCollider2D*>(c)) {
+            float hx = std::max(box->size_.x * sx * 0.5f, 0.005f);
+            float hy = std::max(box->size_.y * sy * 0.5f, 0.005f);
+            poly.SetAsBox(hx, hy, center, 0.0f);
+            def.shape = &poly;
+        } else if (auto* round = dynamic_cast<CircleCollider2D*>(c)) {
+            circle.m_radius = std::max(round->radius_ * std::max(sx, sy), 0.005f);
+            circle.m_p = center;
+            def.shape = &circle;
+        } else if (auto* polygon = dynamic_cast<PolygonCollider2D*>(c)) {
+            std::vector<b2Vec2> pts;
+            for (Vec2 q : polygon->points_) {
+                pts.push_back({q.x * s.x + center.x, q.y * s.y + center.y});
+            }
+            if (!convexOutline(pts)) {
+                Log::write("physics: polygon collider on \"" + r.object->name() +
+                           "\" needs 3 to 8 points of a convex outline");
+                continue;
+            }
+            poly.Set(pts.data(), int(pts.size()));
+            def.shape = &poly;
+        } else {
+            continue;
+        }
+        c->fixture_ = r.body->CreateFixture(&def);
+    }
+    if (r.builtType == b2_dynamicBody) {
+        r.body->ResetMassData();
+    }
+    r.builtScale = s;
+    r.builtLayer = r.object->layer();
+    r.fixturesDirty = false;
+}
+
+void PhysicsWorld::syncRecord(Record& r) {
+    GameObject& o = *r.object;
+    bool wanted = o.activeInHierarchy() && (r.rigidbody != nullptr || !r.colliders.empty());
+    if (!wanted) {
+        if (r.body != nullptr && r.body->IsEnabled()) {
+            r.body->SetEnabled(false);
+        }
+        return;
+    }
+    if (r.body == nullptr || r.rebuildBody) {
+        buildBody(r);
+    }
+    if (!r.body->IsEnabled()) {
+        r.body->SetEnabled(true);
+    }
+    if (r.rigidbody != nullptr && toBox2d(r.rigidbody->bodyType_) != r.builtType) {
+        r.builtType = toBox2d(r.rigidbody->bodyType_);
+        r.body->SetType(r.builtType);
+    }
+    Vec3 p = o.transform().position();
+    float angle = angleOf(o);
+    if (p.x != r.syncedPosition.x || p.y != r.syncedPosition.y || angle != r.syncedAngle) {
+        r.body->SetTransform({p.x, p.y}, angle);
+        r.syncedPosition = {p.x, p.y};
+        r.syncedAngle = angle;
+    }
+    if (r.fixturesDirty || o.transform().lossyScale() != r.builtScale) {
+        buildFixtures(r);
+    } else if (o.layer() != r.builtLayer) {
+        for (b2Fixture* f = r.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            f->Refilter();
+        }
+        r.builtLayer = o.layer();
+    }
+}
+
+void PhysicsWorld::step(float dt) {
+    for (Record* r : order_) {
+        syncRecord(*r);
+    }
+    world_->Step(dt, 8, 3);
+    for (Record* r : order_) {
+        if (r->body == nullptr || !r->body->IsEnabled() || r->builtType != b2_dynamicBody) {
+            continue;
+        }
+        b2Vec2 bp = r->body->GetPosition();
+        Transform& t = r->object->transform();
+        Vec3 p = t.position();
+        t.setPosition({bp.x, bp.y, p.z});
+        if (r->rigidbody != nullptr && !r->rigidbody->freezeRotation_) {
+            t.setRotation(Quat::fromEulerZ(r->body->GetAngle() * 57.29578f));
+        }
+        // Read back what was written, so rounding in the parent chain is not taken for a move.
+        Vec3 written = t.position();
+        r->syncedPosition = {written.x, written.y};
+        r->syncedAngle = angleOf(*r->object);
+    }
+}
+
+std::vector<ContactEvent> PhysicsWorld::takeContacts() {
+    std::vector<ContactEvent> out;
+    out.swap(contacts_);
+    return out;
+}
+
+Vec2 PhysicsWorld::bodyVelocity(const Rigidbody2D& rb) const {
+    if (rb.body_ == nullptr) {
+        return rb.velocity_;
+    }
+    b2Vec2 v = static_cast<b2Body*>(rb.body_)->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void PhysicsWorld::setBodyVelocity(Rigidbody2D& rb, Vec2 v) {
+    rb.velocity_ = v;
+    if (rb.body_ != nullptr) {
+        static_cast<b2Body*>(rb.body_)->SetLinearVelocity({v.x, v.y});
+    }
+}
+
+size_t PhysicsWorld::bodyCount() const { return static_cast<size_t>(world_->GetBodyCount()); }
+
+}  // namespace engine

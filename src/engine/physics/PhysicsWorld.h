@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/math/Vec.h"
+#include "engine/object/Ref.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class Collider2D;
+class Component;
+class GameObject;
+class Rigidbody2D;
+
+// A contact that began during a step, handed to both objects' components after the step.
+struct ContactEvent {
+    Ref<GameObject> a;
+    Ref<GameObject> b;
+    bool trigger = false;
+    Vec2 point{};
+    Vec2 normal{};  // from a towards b
+};
+
+// The 2D physics behind the engine's API: bodies follow the scene's objects, contacts are collected
+// while the world is locked and delivered after the step.
+class PhysicsWorld {
+public:
+    static constexpr int kLayers = 32;
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void setGravity(Vec2 g);
+    Vec2 gravity() const;
+
+    // Layer names and the pairs of layers that never touch, from a settings document:
+    // {"layers": {"Ball": 8, ...}, "ignore": [["Ball", "Ball"], [11, 8]]}.
+    void loadLayerSettings(const nlohmann::json& settings);
+    void setLayersCollide(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+    int layerByName(const std::string& name) const;
+
+    void addComponent(Component& c);
+    void removeComponent(Component& c);
+    void objectRemoved(GameObject& o);
+
+    // Brings bodies and fixtures up to date with the objects, steps, writes dynamic bodies back.
+    void step(float dt);
+    std::vector<ContactEvent> takeContacts();
+
+    // Used by the components.
+    Vec2 bodyVelocity(const Rigidbody2D& rb) const;
+    void setBodyVelocity(Rigidbody2D& rb, Vec2 v);
+    void markDirty(GameObject& o);
+
+    size_t bodyCount() const;
+    b2World& box2d() { return *world_; }
+
+private:
+    struct Record;
+    class Listener;
+    class Filter;
+
+    Record& recordFor(GameObject& o);
+    void syncRecord(Record& r);
+    void buildBody(Record& r);
+    void buildFixtures(Record& r);
+    void destroyBody(Record& r);
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    std::unique_ptr<Filter> filter_;
+    std::unordered_map<GameObject*, std::unique_ptr<Record>> records_;
+    std::vector<Record*> order_;  // creation order, so stepping is reproducible
+    std::array<uint32_t, kLayers> collideMask_;
+    std::unordered_map<std::string, int> layerNames_;
+    std::vector<ContactEvent> contacts_;
+};
+
+}  // namespace engine

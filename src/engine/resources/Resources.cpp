@@ -1,0 +1,156 @@
+#include "engine/resources/Resources.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+// Reads the pixel size from a PNG header, so that headless runs know sprite sizes without decoding.
+bool pngSize(const std::string& file, int& width, int& height) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
+        return false;
+    }
+    auto be32 = [&](int at) {
+        return static_cast<int>((uint32_t(header[at]) << 24) | (uint32_t(header[at + 1]) << 16) |
+                                (uint32_t(header[at + 2]) << 8) | uint32_t(header[at + 3]));
+    };
+    if (header[1] != 'P' || header[2] != 'N' || header[3] != 'G') {
+        return false;
+    }
+    width = be32(16);
+    height = be32(20);
+    return true;
+}
+
+std::string lastPart(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+Resources::Resources(std::string contentDir, std::string assetDir)
+    : contentDir_(std::move(contentDir)), assetDir_(std::move(assetDir)) {}
+
+void Resources::loadSpriteManifest() {
+    if (manifestLoaded_) {
+        return;
+    }
+    manifestLoaded_ = true;
+    std::ifstream in(assetDir_ + "/sprites.json");
+    if (!in) {
+        return;
+    }
+    try {
+        nlohmann::json doc = nlohmann::json::parse(in);
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            manifest_[it.key()] = it.value();
+        }
+    } catch (const std::exception& e) {
+        Log::write(std::string("resources: sprite manifest unreadable: ") + e.what());
+    }
+}
+
+std::optional<std::string> Resources::findFile(const std::string& path,
+                                               const char* const* extensions) const {
+    for (const char* const* ext = extensions; *ext != nullptr; ++ext) {
+        for (const std::string& dir : {assetDir_, contentDir_}) {
+            std::string candidate = dir + "/" + path + *ext;
+            std::error_code ec;
+            if (fs::is_regular_file(candidate, ec)) {
+                return candidate;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<const Sprite> Resources::sprite(const std::string& path) {
+    auto cached = sprites_.find(path);
+    if (cached != sprites_.end()) {
+        return cached->second;
+    }
+    loadSpriteManifest();
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = lastPart(path);
+    sprite->path = path;
+    auto entry = manifest_.find(path);
+    if (entry != manifest_.end()) {
+        sprite->file = assetDir_ + "/" + entry->second.value("file", path + ".png");
+        sprite->pixelsPerUnit = entry->second.value("pixelsPerUnit", 100.0f);
+    } else {
+        static const char* const kExtensions[] = {".png", nullptr};
+        auto file = findFile(path, kExtensions);
+        if (!file) {
+            Log::write("resources: no sprite at \"" + path + "\"");
+            sprites_[path] = nullptr;
+            return nullptr;
+        }
+        sprite->file = *file;
+    }
+    if (!pngSize(sprite->file, sprite->width, sprite->height)) {
+        Log::write("resources: sprite \"" + path + "\" has no readable picture at " + sprite->file);
+        sprites_[path] = nullptr;
+        return nullptr;
+    }
+    sprites_[path] = sprite;
+    return sprite;
+}
+
+std::shared_ptr<const AudioClip> Resources::audioClip(const std::string& path) {
+    auto cached = clips_.find(path);
+    if (cached != clips_.end()) {
+        return cached->second;
+    }
+    static const char* const kExtensions[] = {".wav", ".ogg", nullptr};
+    auto file = findFile(path, kExtensions);
+    if (!file) {
+        Log::write("resources: no sound at \"" + path + "\"");
+        clips_[path] = nullptr;
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = lastPart(path);
+    clip->path = path;
+    clip->file = *file;
+    clips_[path] = clip;
+    return clip;
+}
+
+const nlohmann::json* Resources::settings(const std::string& path) {
+    auto cached = settings_.find(path);
+    if (cached == settings_.end()) {
+        std::optional<nlohmann::json> value;
+        std::ifstream in(contentDir_ + "/settings/" + path + ".json");
+        if (!in) {
+            Log::write("resources: no settings at \"" + path + "\"");
+        } else {
+            try {
+                value = nlohmann::json::parse(in);
+            } catch (const std::exception& e) {
+                Log::write("resources: settings \"" + path + "\" unreadable: " + e.what());
+            }
+        }
+        cached = settings_.emplace(path, std::move(value)).first;
+    }
+    return cached->second ? &*cached->second : nullptr;
+}
+
+bool Resources::spriteExists(const std::string& path) {
+    LogCapture quiet;
+    return sprite(path) != nullptr;
+}
+
+bool Resources::audioClipExists(const std::string& path) {
+    LogCapture quiet;
+    return audioClip(path) != nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,378 @@
+#include "engine/scene/SceneLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldValues.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct SceneLibrary::PendingFields {
+    Component* component;
+    json fields;
+    std::string file;
+    std::string path;
+};
+
+namespace {
+const char* const kObjectKeys[] = {"name", "tag",      "layer",    "active", "position", "rotation",
+                                   "scale", "components", "children", "kind",   "set",      nullptr};
+
+bool knownKey(const std::string& key) {
+    for (const char* const* k = kObjectKeys; *k != nullptr; ++k) {
+        if (key == *k) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string where(const std::string& file, const std::string& path) { return file + ": " + path; }
+
+// Objects of the scene being built, by path from a root ("ball3/Arrows particle").
+class SceneReader : public FieldReader {
+public:
+    SceneReader(World& world, const std::vector<GameObject*>& created) : world_(world), created_(created) {}
+
+    GameObject* object(const std::string& path) override {
+        auto slash = path.find('/');
+        std::string rootName = path.substr(0, slash);
+        GameObject* root = nullptr;
+        for (GameObject* o : created_) {
+            if (o->transform().parent() == nullptr && o->name() == rootName) {
+                root = o;
+                break;
+            }
+        }
+        if (root == nullptr) {
+            root = world_.find(rootName);
+        }
+        while (root != nullptr && slash != std::string::npos) {
+            auto next = path.find('/', slash + 1);
+            std::string part = path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+            root = root->transform().find(part);
+            slash = next;
+        }
+        return root;
+    }
+    Resources& resources() override { return world_.resources(); }
+
+private:
+    World& world_;
+    const std::vector<GameObject*>& created_;
+};
+}  // namespace
+
+SceneLibrary::SceneLibrary(World& world) : world_(world) {
+    scan(world.resources().contentDir() + "/scenes");
+    scan(world.resources().contentDir() + "/levels");
+}
+
+void SceneLibrary::scan(const std::string& dir) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        return;
+    }
+    std::vector<fs::path> files;
+    for (auto& entry : fs::recursive_directory_iterator(dir, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::ifstream in(file);
+        json doc;
+        try {
+            doc = json::parse(in);
+        } catch (const std::exception& e) {
+            // Kept as a scene with a broken document, so loading it reports the problem.
+            std::string name = file.stem().string();
+            Log::write("scene: " + file.string() + " is not valid JSON: " + e.what());
+            scenes_[name] = {file.string(), json{{"error", e.what()}}};
+            continue;
+        }
+        if (!doc.is_object()) {
+            continue;
+        }
+        if (doc.contains("scene") && doc["scene"].is_string()) {
+            scenes_[doc["scene"].get<std::string>()] = {file.string(), doc};
+        } else if (doc.contains("template") && doc["template"].is_string()) {
+            templates_[doc["template"].get<std::string>()] = {file.string(), doc};
+        }
+    }
+}
+
+std::vector<std::string> SceneLibrary::sceneNames() const {
+    std::vector<std::string> out;
+    for (const auto& [name, source] : scenes_) {
+        out.push_back(name);
+    }
+    return out;
+}
+
+const std::string& SceneLibrary::fileOf(const std::string& name) const {
+    static const std::string none;
+    auto it = scenes_.find(name);
+    if (it != scenes_.end()) {
+        return it->second.file;
+    }
+    auto t = templates_.find(name);
+    return t != templates_.end() ? t->second.file : none;
+}
+
+void SceneLibrary::collect(const std::string& name, std::vector<const Source*>& out,
+                           std::vector<std::string>& chain) const {
+    if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
+        throw SceneError("scene: \"" + name + "\" includes itself");
+    }
+    const Source* source = nullptr;
+    if (chain.empty()) {
+        auto it = scenes_.find(name);
+        source = it == scenes_.end() ? nullptr : &it->second;
+    } else {
+        auto it = templates_.find(name);
+        source = it == templates_.end() ? nullptr : &it->second;
+    }
+    if (source == nullptr) {
+        throw SceneError("scene: no " + std::string(chain.empty() ? "scene" : "template") + " named \"" + name +
+                         "\"" + (chain.empty() ? "" : " (included by \"" + chain.back() + "\")"));
+    }
+    if (source->doc.contains("error")) {
+        throw SceneError(source->file + ": not valid JSON: " + source->doc["error"].get<std::string>());
+    }
+    chain.push_back(name);
+    if (source->doc.contains("include")) {
+        for (const auto& inc : source->doc["include"]) {
+            if (!inc.is_string()) {
+                throw SceneError(source->file + ": include: expected template names, found " + inc.dump());
+            }
+            collect(inc.get<std::string>(), out, chain);
+        }
+    }
+    chain.pop_back();
+    out.push_back(source);
+}
+
+GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const json& kinds, GameObject* parent,
+                                         const std::string& file, const std::string& parentPath,
+                                         std::vector<PendingFields>& pending, std::vector<GameObject*>& created) const {
+    json spec = given;
+    if (given.contains("kind")) {
+        const std::string kind = given["kind"].is_string() ? given["kind"].get<std::string>() : "";
+        if (!kinds.contains(kind)) {
+            throw SceneError(where(file, parentPath) + ": kind \"" + kind + "\" is not defined in \"kinds\"");
+        }
+        spec = kinds[kind];
+        for (auto it = given.begin(); it != given.end(); ++it) {
+            if (it.key() != "kind") {
+                spec[it.key()] = it.value();
+            }
+        }
+    }
+    std::string name = spec.value("name", std::string(GameObject::kDefaultName));
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+        if (!knownKey(it.key())) {
+            throw SceneError(where(file, path) + ": unknown key \"" + it.key() + "\"");
+        }
+    }
+    GameObject& o = world.createObject(name, parent);
+    created.push_back(&o);
+    try {
+        if (spec.contains("tag")) {
+            o.setTag(spec["tag"].get<std::string>());
+        }
+        if (spec.contains("layer")) {
+            const json& layer = spec["layer"];
+            int n = layer.is_string() ? world.physics().layerByName(layer.get<std::string>())
+                                      : layer.get<int>();
+            if (n < 0 || n >= PhysicsWorld::kLayers) {
+                throw SceneError(where(file, path) + ": layer " + layer.dump() + " is not a layer of the build");
+            }
+            o.layer_ = n;
+        }
+        if (spec.contains("active")) {
+            o.active_ = spec["active"].get<bool>();
+        }
+        SceneReader reader(world, created);
+        if (spec.contains("position")) {
+            Vec3 p;
+            const json& v = spec["position"];
+            if (v.is_array() && v.size() == 2) {
+                p = {v[0].get<float>(), v[1].get<float>(), 0.0f};
+            } else {
+                fields::read(v, p, reader);
+            }
+            o.transform().setLocalPosition(p);
+        }
+        if (spec.contains("rotation")) {
+            const json& v = spec["rotation"];
+            Quat q;
+            if (v.is_number()) {
+                q = Quat::fromEulerZ(v.get<float>());
+            } else {
+                fields::read(v, q, reader);
+            }
+            o.transform().setLocalRotation(q);
+        }
+        if (spec.contains("scale")) {
+            const json& v = spec["scale"];
+            Vec3 s{1, 1, 1};
+            if (v.is_number()) {
+                s = {v.get<float>(), v.get<float>(), v.get<float>()};
+            } else if (v.is_array() && v.size() == 2) {
+                s = {v[0].get<float>(), v[1].get<float>(), 1.0f};
+            } else {
+                fields::read(v, s, reader);
+            }
+            o.transform().setLocalScale(s);
+        }
+    } catch (const SceneError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw SceneError(where(file, path) + ": " + e.what());
+    }
+    if (spec.contains("components")) {
+        for (const json& cspec : spec["components"]) {
+            if (!cspec.is_object() || !cspec.contains("type") || !cspec["type"].is_string()) {
+                throw SceneError(where(file, path) + ": a component needs a \"type\"");
+            }
+            std::string typeName = cspec["type"].get<std::string>();
+            const ComponentType* type = ComponentRegistry::instance().find(typeName);
+            if (type == nullptr) {
+                throw SceneError(where(file, path) + ": unknown component type \"" + typeName + "\"");
+            }
+            auto c = type->create();
+            c->type_ = type;
+            c->owner_ = &o;
+            json values = cspec;
+            values.erase("type");
+            if (spec.contains("set") && spec["set"].contains(typeName)) {
+                for (auto it = spec["set"][typeName].begin(); it != spec["set"][typeName].end(); ++it) {
+                    values[it.key()] = it.value();
+                }
+            }
+            pending.push_back({c.get(), values, file, path + " [" + typeName + "]"});
+            o.components_.push_back(std::move(c));
+        }
+    }
+    if (spec.contains("children")) {
+        for (const json& child : spec["children"]) {
+            createFromSpec(world, child, kinds, &o, file, path, pending, created);
+        }
+    }
+    return o;
+}
+
+void SceneLibrary::build(World& target, const std::string& scene, std::vector<GameObject*>& created,
+                         std::vector<GameObject*>& roots) const {
+    std::vector<const Source*> sources;
+    std::vector<std::string> chain;
+    collect(scene, sources, chain);
+    std::vector<PendingFields> pending;
+    for (const Source* source : sources) {
+        json kinds = source->doc.value("kinds", json::object());
+        if (source->doc.contains("objects")) {
+            for (const json& spec : source->doc["objects"]) {
+                roots.push_back(&createFromSpec(target, spec, kinds, nullptr, source->file, "", pending, created));
+            }
+        }
+    }
+    SceneReader reader(target, created);
+    // Scene files may set fields on objects their templates made.
+    for (const Source* source : sources) {
+        if (!source->doc.contains("overrides")) {
+            continue;
+        }
+        for (const json& ov : source->doc["overrides"]) {
+            std::string objectPath = ov.value("object", "");
+            std::string typeName = ov.value("component", "");
+            GameObject* object = reader.object(objectPath);
+            if (object == nullptr) {
+                throw SceneError(source->file + ": overrides: no object \"" + objectPath + "\"");
+            }
+            auto p = std::find_if(pending.begin(), pending.end(), [&](const PendingFields& f) {
+                return &f.component->gameObject() == object && f.component->type_->name == typeName;
+            });
+            if (p == pending.end()) {
+                throw SceneError(source->file + ": overrides: \"" + objectPath + "\" has no " + typeName);
+            }
+            const json& values = ov.contains("fields") ? ov["fields"] : json::object();
+            for (auto it = values.begin(); it != values.end(); ++it) {
+                p->fields[it.key()] = it.value();
+            }
+        }
+    }
+    for (auto& p : pending) {
+        for (auto it = p.fields.begin(); it != p.fields.end(); ++it) {
+            const FieldInfo* field = p.component->type_->field(it.key());
+            if (field == nullptr) {
+                throw SceneError(where(p.file, p.path) + ": unknown field \"" + it.key() + "\"");
+            }
+            try {
+                field->load(*p.component, it.value(), reader);
+            } catch (const std::exception& e) {
+                throw SceneError(where(p.file, p.path) + ": field \"" + it.key() + "\": " + e.what());
+            }
+        }
+    }
+}
+
+void SceneLibrary::instantiateScene(const std::string& scene) {
+    std::vector<GameObject*> created;
+    std::vector<GameObject*> roots;
+    try {
+        build(world_, scene, created, roots);
+    } catch (const std::exception& e) {
+        // Nothing of a scene that failed to build stays behind.
+        for (auto it = created.rbegin(); it != created.rend(); ++it) {
+            (*it)->components_.clear();
+        }
+        std::vector<Ref<GameObject>> refs;
+        for (GameObject* o : roots) {
+            refs.push_back(o->ref());
+        }
+        for (auto& r : refs) {
+            if (GameObject* o = r.get()) {
+                world_.removeImmediately(*o);
+            }
+        }
+        if (dynamic_cast<const SceneError*>(&e) != nullptr) {
+            throw;
+        }
+        throw SceneError("scene \"" + scene + "\": " + e.what());
+    }
+    for (GameObject* o : created) {
+        for (auto& c : o->components_) {
+            world_.componentAttached(*c);
+        }
+    }
+    for (GameObject* root : roots) {
+        world_.awakeTree(*root);
+    }
+}
+
+void SceneLibrary::validate(const std::string& scene) const {
+    WorldConfig config;
+    config.contentDir = world_.resources().contentDir();
+    config.assetDir = world_.resources().assetDir();
+    World scratch(config);
+    std::vector<GameObject*> created;
+    std::vector<GameObject*> roots;
+    // No creation hook runs in the scratch world, so validating touches no store or service.
+    build(scratch, scene, created, roots);
+    for (auto it = created.rbegin(); it != created.rend(); ++it) {
+        (*it)->components_.clear();
+    }
+}
+
+}  // namespace engine

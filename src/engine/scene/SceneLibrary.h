@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class GameObject;
+class World;
+
+// Bad content: the message names the file, the object path and the field.
+class SceneError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The scenes and templates of the build, read from the JSON files under content/scenes/ and
+// content/levels/. A scene file may include templates, whose objects come first, and may set
+// fields on the objects of its templates.
+class SceneLibrary {
+public:
+    explicit SceneLibrary(World& world);
+
+    bool has(const std::string& scene) const { return scenes_.count(scene) > 0; }
+    std::vector<std::string> sceneNames() const;
+    const std::string& fileOf(const std::string& sceneOrTemplate) const;
+
+    // Creates the scene's objects in the world and runs their creation hooks; throws SceneError on
+    // bad content, leaving no object of the scene behind.
+    void instantiateScene(const std::string& scene);
+    // Builds the scene in a scratch world to prove it loads; throws SceneError if not.
+    void validate(const std::string& scene) const;
+
+private:
+    struct Source {
+        std::string file;
+        nlohmann::json doc;
+    };
+    struct PendingFields;
+
+    void scan(const std::string& dir);
+    void collect(const std::string& name, std::vector<const Source*>& out, std::vector<std::string>& chain) const;
+    GameObject& createFromSpec(World& world, const nlohmann::json& spec, const nlohmann::json& kinds,
+                               GameObject* parent, const std::string& file, const std::string& path,
+                               std::vector<PendingFields>& pending, std::vector<GameObject*>& created) const;
+    void build(World& target, const std::string& scene, std::vector<GameObject*>& created,
+               std::vector<GameObject*>& roots) const;
+
+    World& world_;
+    std::map<std::string, Source> scenes_;
+    std::map<std::string, Source> templates_;
+};
+
+}  // namespace engine

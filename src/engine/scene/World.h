@@ -1,0 +1,163 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/math/Vec.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Routine.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class AudioBackend;
+class KeyValueStore;
+class SceneLibrary;
+class Services;
+
+struct WorldConfig {
+    std::string contentDir = TESSAROLL_CONTENT_DIR;
+    std::string assetDir = TESSAROLL_ASSET_DIR;
+    uint64_t seed = 1;
+    KeyValueStore* store = nullptr;       // not owned; an in-memory store when null
+    AudioBackend* audio = nullptr;        // not owned; the silent backend when null
+};
+
+// Thrown by look-ups of objects that the scene must have; the engine ends the callback with a log
+// line naming the object.
+class MissingObjectError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The running game: its objects, the frame loop and every subsystem. One per process in the game;
+// tests make their own.
+class World {
+public:
+    explicit World(WorldConfig config = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ----- objects
+    GameObject& createObject(const std::string& name = GameObject::kDefaultName, GameObject* parent = nullptr);
+    // First active object with the name or tag, in creation order; null when none.
+    GameObject* find(const std::string& name) const;
+    GameObject* findWithTag(const std::string& tag) const;
+    std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+    int countWithTag(const std::string& tag) const;
+    // Every live object in creation order, active or not.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // Copies an object with its children and components (scene fields only); the copy is named
+    // "<name>(Clone)" and its references into the copied hierarchy point into the copy.
+    GameObject& instantiate(GameObject& original);
+    GameObject& instantiate(GameObject& original, Vec3 position, Quat rotation);
+    // Removal at the end of this frame, or after a delay in scaled seconds.
+    void destroy(GameObject& object, float delaySeconds = 0.0f);
+    void dontDestroyOnLoad(GameObject& object);
+
+    // ----- scenes
+    // Queues a single-mode load for the end of the frame; false (with a log line) for a name the
+    // build does not have, and the current scene stays.
+    bool loadScene(const std::string& name);
+    // Loads at once; for start-up and tests. Throws SceneError on bad content.
+    void loadSceneNow(const std::string& name);
+    const std::string& activeSceneName() const { return activeScene_; }
+    SceneLibrary& scenes() { return *scenes_; }
+
+    // ----- frame
+    // One frame of the given unscaled length (clamped to 0.1 s).
+    void step(float unscaledDeltaTime);
+    void stepFrames(int frames, float unscaledDeltaTime = 1.0f / 60.0f);
+    void applicationFocus(bool focused);
+    void applicationPause(bool paused);
+    bool quitRequested() const { return quitRequested_; }
+    void quit() { quitRequested_ = true; }
+
+    // ----- subsystems
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    Resources& resources() { return resources_; }
+    PhysicsWorld& physics() { return physics_; }
+    KeyValueStore& store() { return *store_; }
+    AudioBackend& audio() { return *audio_; }
+    // Platform services (games service, adverts, share, ...), installed by the entry point.
+    Services* services() { return services_; }
+    void setServices(Services* services) { services_ = services; }
+
+    // ----- used by components and the loader
+    void callHook(Component& c, const char* hook, const std::function<void()>& call);
+    void scheduleInvoke(Component& c, const std::string& operation, float delay);
+    void startRoutine(Component& c, Routine routine);
+    void stopRoutines(Component& c);
+    void componentAttached(Component& c);
+    void objectActivated(GameObject& o);
+    void objectDeactivated(GameObject& o);
+    void renameIndexed(GameObject& o, const std::string& oldName);
+    void retagIndexed(GameObject& o, const std::string& oldTag);
+    // Creation hooks for objects made by the loader, run only after the whole scene exists.
+    void awakeTree(GameObject& root);
+    // Removes at once, without waiting for the end of the frame; for loaders cleaning up.
+    void removeImmediately(GameObject& o) { removeNow(o); }
+
+private:
+    struct Invocation;
+    struct RunningRoutine;
+    using Index = std::unordered_map<std::string, std::vector<GameObject*>>;
+
+    GameObject& instantiateTree(GameObject& original, GameObject* parent,
+                                std::unordered_map<GameObject*, GameObject*>& map);
+    void runStarts();
+    void fixedSteps();
+    void deliverContacts();
+    void runUpdates();
+    void runInvocations();
+    void runRoutines(bool endOfFrame);
+    bool advanceRoutine(RunningRoutine& r, bool endOfFrame);
+    void removePending();
+    void removeNow(GameObject& o);
+    void performSceneLoad(const std::string& name, bool throwOnError);
+    static void indexAdd(Index& index, const std::string& key, GameObject* o);
+    static void indexRemove(Index& index, const std::string& key, GameObject* o);
+
+    WorldConfig config_;
+    Time time_;
+    Input input_;
+    Random random_;
+    Resources resources_;
+    PhysicsWorld physics_;
+    std::unique_ptr<KeyValueStore> ownedStore_;
+    KeyValueStore* store_ = nullptr;
+    std::unique_ptr<AudioBackend> ownedAudio_;
+    AudioBackend* audio_ = nullptr;
+    Services* services_ = nullptr;
+    std::unique_ptr<SceneLibrary> scenes_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    Index byName_;
+    Index byTag_;
+    uint64_t nextId_ = 1;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<std::pair<Ref<GameObject>, double>> timedRemovals_;
+    std::vector<GameObject*> removals_;
+    std::vector<Invocation> invocations_;
+    std::vector<std::unique_ptr<RunningRoutine>> routines_;
+    uint64_t invocationSeq_ = 0;
+    float accumulator_ = 0.0f;
+    std::string activeScene_;
+    std::optional<std::string> pendingScene_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine
