@@ -182,7 +182,7 @@ std::string Helper::Serilaize(const SaveState& toSerilaize) {
 
 SaveState Helper::Deserialize(const std::string& toDeserialize) {
     // A document copied from a file may still carry its byte order mark.
-    size_t skip = toDeserialize.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    size_t skip = 0;
     pugi::xml_document doc;
     // The declaration says utf-16 because it was written to an in-memory text; the bytes are UTF-8.
     const pugi::xml_parse_result parsed =

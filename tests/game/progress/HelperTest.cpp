@@ -94,22 +94,21 @@ TEST(HelperDeserialize, MissingElementsKeepTheDefaults) {
     EXPECT_EQ(s, SaveState());
     EXPECT_FALSE(s.previousTrack.has_value());
 
-    const SaveState noSwitches =
-        Helper::Deserialize(document("<overallScore>5</overallScore>"));
+    const SaveState noSwitches = Helper::Deserialize(document("<overallScore>5</overallScore>"));
     EXPECT_TRUE(noSwitches.musicOn);
     EXPECT_TRUE(noSwitches.sfxOn);
     EXPECT_EQ(noSwitches.overallScore, 5);
 }
 
 TEST(HelperDeserialize, AcceptsAnyOrderUnknownElementsAndLooseLayout) {
-    const SaveState s = Helper::Deserialize(document(
-        "<previousTrack>t</previousTrack><sfxOn> false </sfxOn>"
-        "<futureField><int>9</int></futureField>"
-        "<numOfStarsPerLevel><int>1</int><!-- note --><long>7</long><int> -2 </int>"
-        "</numOfStarsPerLevel>"
-        "<x:overallScore xmlns:x=\"urn:other\">99</x:overallScore>"
-        "<overallScore>+12</overallScore><musicOn>0</musicOn>"
-        "<numOfCompLevels><![CDATA[4]]></numOfCompLevels>"));
+    const SaveState s = Helper::Deserialize(
+        document("<previousTrack>t</previousTrack><sfxOn> false </sfxOn>"
+                 "<futureField><int>9</int></futureField>"
+                 "<numOfStarsPerLevel><int>1</int><!-- note --><long>7</long><int> -2 </int>"
+                 "</numOfStarsPerLevel>"
+                 "<x:overallScore xmlns:x=\"urn:other\">99</x:overallScore>"
+                 "<overallScore>+12</overallScore><musicOn>0</musicOn>"
+                 "<numOfCompLevels><![CDATA[4]]></numOfCompLevels>"));
     EXPECT_EQ(s.previousTrack, "t");
     EXPECT_FALSE(s.sfxOn);
     EXPECT_FALSE(s.musicOn);
@@ -124,9 +123,10 @@ TEST(HelperDeserialize, ArraysTakeExactlyTheirEntries) {
     for (int i = 0; i < 501; ++i) {
         ints += "<int>" + std::to_string(i) + "</int>";
     }
-    const SaveState s = Helper::Deserialize(
-        document("<scorePerLevel>" + ints + "</scorePerLevel><numOfStarsPerLevel>"
-                 "<int>3</int><int>2</int><int>1</int></numOfStarsPerLevel>"));
+    const SaveState s =
+        Helper::Deserialize(document("<scorePerLevel>" + ints +
+                                     "</scorePerLevel><numOfStarsPerLevel>"
+                                     "<int>3</int><int>2</int><int>1</int></numOfStarsPerLevel>"));
     EXPECT_EQ(s.scorePerLevel.size(), 501u);
     EXPECT_EQ(s.scorePerLevel.back(), 500);
     EXPECT_EQ(s.numOfStarsPerLevel, (std::vector<int32_t>{3, 2, 1}));

@@ -1,0 +1,135 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/FieldValues.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+Vec2 SpriteRenderer::size() const {
+    if (!sprite_ || sprite_->pixelsPerUnit <= 0.0f) {
+        return {};
+    }
+    return {sprite_->width / sprite_->pixelsPerUnit, sprite_->height / sprite_->pixelsPerUnit};
+}
+
+void Camera::viewRect(float& left, float& bottom, float& width, float& height) const {
+    Vec3 p = transform().position();
+    height = orthographicSize_ * 2.0f;
+    width = height * aspect_;
+    left = p.x - width * 0.5f;
+    bottom = p.y - height * 0.5f;
+}
+
+void ParticleSystem::start() {
+    if (playOnAwake_ && !playing_) {
+        play();
+    }
+}
+
+void ParticleSystem::onEnable() {
+    if (playOnAwake_ && !playing_ && gameObject().activeInHierarchy()) {
+        play();
+    }
+}
+
+void ParticleSystem::play() {
+    playing_ = true;
+    emitDebt_ = 0.0f;
+    if (burst_ > 0) {
+        emit(burst_);
+    }
+}
+
+void ParticleSystem::stop() { playing_ = false; }
+
+void ParticleSystem::emit(int count) {
+    Random& rng = world().random();
+    Vec3 origin = transform().position();
+    Vec3 up = transform().up();
+    float base = std::atan2(up.y, up.x);
+    Vec3 scale = transform().lossyScale();
+    float sizeScale = std::max(std::fabs(scale.x), std::fabs(scale.y));
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles_; ++i) {
+        // Visual randomness must not disturb the game's own draws, so it has its own stream.
+        float spread = coneDegrees_ * 0.017453292f;
+        float angle = base + (static_cast<float>(i * 7919 % 1000) / 1000.0f - 0.5f) * spread;
+        float speed = speedMin_ + (speedMax_ - speedMin_) * static_cast<float>((i * 104729) % 1000) / 1000.0f;
+        Particle p;
+        p.position = origin.xy();
+        p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+        p.lifetime = lifetime_;
+        p.size = sizeStart_ * sizeScale;
+        p.rotation = angle;
+        p.color = startColor_;
+        particles_.push_back(p);
+    }
+    (void)rng;
+}
+
+void ParticleSystem::update() {
+    float dt = world().time().deltaTime();
+    if (playing_ && rate_ > 0.0f) {
+        emitDebt_ += rate_ * dt;
+        int n = static_cast<int>(emitDebt_);
+        if (n > 0) {
+            emitDebt_ -= static_cast<float>(n);
+            emit(n);
+        }
+    }
+    if (playing_ && !loop_ && rate_ <= 0.0f && particles_.empty()) {
+        playing_ = false;
+    }
+    for (auto& p : particles_) {
+        p.age += dt;
+        p.velocity.y -= gravity_ * dt;
+        p.position += p.velocity * dt;
+    }
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const Particle& p) { return p.age >= p.lifetime; }),
+                     particles_.end());
+}
+
+void registerRenderComponents() {
+    {
+        ComponentBuilder<SpriteRenderer> b("SpriteRenderer");
+        b.field("sprite", &SpriteRenderer::sprite_)
+            .field("color", &SpriteRenderer::color_)
+            .field("order", &SpriteRenderer::order_)
+            .field("flipX", &SpriteRenderer::flipX_);
+        b.registerType();
+    }
+    {
+        ComponentBuilder<ParticleSystem> b("ParticleSystem");
+        b.field("sprite", &ParticleSystem::sprite_)
+            .field("startColor", &ParticleSystem::startColor_)
+            .field("endColor", &ParticleSystem::endColor_)
+            .field("burst", &ParticleSystem::burst_)
+            .field("rate", &ParticleSystem::rate_)
+            .field("lifetime", &ParticleSystem::lifetime_)
+            .field("speedMin", &ParticleSystem::speedMin_)
+            .field("speedMax", &ParticleSystem::speedMax_)
+            .field("sizeStart", &ParticleSystem::sizeStart_)
+            .field("sizeEnd", &ParticleSystem::sizeEnd_)
+            .field("gravity", &ParticleSystem::gravity_)
+            .field("cone", &ParticleSystem::coneDegrees_)
+            .field("playOnAwake", &ParticleSystem::playOnAwake_)
+            .field("loop", &ParticleSystem::loop_)
+            .field("worldSpace", &ParticleSystem::worldSpace_)
+            .field("order", &ParticleSystem::order_)
+            .field("maxParticles", &ParticleSystem::maxParticles_);
+        b.registerType();
+    }
+    {
+        ComponentBuilder<Camera> b("Camera");
+        b.field("aspect", &Camera::aspect_)
+            .field("orthographicSize", &Camera::orthographicSize_)
+            .field("background", &Camera::background_);
+        b.registerType();
+    }
+}
+
+}  // namespace engine
