@@ -1,6 +1,67 @@
 #include <cstdio>
+#include <iostream>
+#include <memory>
 
-int main() {
-    std::puts("{}");
+#include <nlohmann/json.hpp>
+
+#include "engine/log/Log.h"
+#include "engine/scene/SceneLibrary.h"
+#include "engine/scene/World.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/SqliteStore.h"
+#include "engine/store/StoreError.h"
+#include "sim/SimOptions.h"
+#include "sim/SimReport.h"
+
+// The headless runner: plays a scene with fixed frame times and prints one JSON line.
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = sim::parseOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "tessaroll-sim: %s\n", error.c_str());
+        std::fprintf(stderr,
+                     "usage: tessaroll-sim [--level NAME] [--seed N] [--frames N] [--max-seconds S] "
+                     "[--frame-time S] [--data-dir DIR] [--content-dir DIR] [--input FILE] [--no-autoplay]\n");
+        return 64;
+    }
+    std::unique_ptr<engine::SqliteStore> store;
+    try {
+        if (options->dataDir) {
+            std::string folder = engine::DataFolder::prepare(options->dataDir);
+            store = std::make_unique<engine::SqliteStore>(engine::DataFolder::storeFile(folder));
+        }
+    } catch (const engine::StoreError& e) {
+        std::fprintf(stderr, "tessaroll-sim: %s\n", e.what());
+        return 2;
+    }
+    engine::WorldConfig config;
+    config.seed = options->seed;
+    config.store = store.get();
+    if (options->contentDir) {
+        config.contentDir = *options->contentDir;
+    }
+    engine::World world(config);
+    try {
+        world.loadSceneNow(options->scene);
+    } catch (const engine::SceneError& e) {
+        std::fprintf(stderr, "tessaroll-sim: %s\n", e.what());
+        return 1;
+    }
+    int frames = 0;
+    while (true) {
+        if (options->frames >= 0 ? frames >= options->frames
+                                 : (world.time().time() >= options->maxSeconds || sim::runFinished(world))) {
+            break;
+        }
+        world.step(options->frameTime);
+        ++frames;
+    }
+    nlohmann::json out;
+    out["scene"] = world.activeSceneName();
+    out["frames"] = frames;
+    out["seconds"] = world.time().time();
+    out["digest"] = sim::worldDigest(world);
+    sim::addOutcome(world, out);
+    std::cout << out.dump() << std::endl;
     return 0;
 }

@@ -12,7 +12,9 @@ struct Audio {
     int bitsPerSample = 16;  // of the file it came from; 0 for a lossy stream
     std::vector<float> samples;
 
-    size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+    size_t frames() const {
+        return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+    }
     double seconds() const { return static_cast<double>(frames()) / sampleRate; }
 };
 

@@ -9,7 +9,7 @@ namespace soundgen {
 
 // Trapezoidal state-variable filter: stable under fast cutoff changes, so envelopes may sweep it.
 class Svf {
-public:
+  public:
     void set(double cutoffHz, double reso, double sampleRate) {
         const double fc = std::clamp(cutoffHz, 20.0, sampleRate * 0.45);
         const double g = std::tan(3.141592653589793 * fc / sampleRate);
@@ -37,7 +37,7 @@ public:
         return v0;
     }
 
-private:
+  private:
     double k_ = 2.0, a1_ = 0.0, a2_ = 0.0, a3_ = 0.0;
     double ic1_ = 0.0, ic2_ = 0.0;
 };

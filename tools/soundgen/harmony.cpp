@@ -6,7 +6,9 @@
 
 namespace soundgen {
 
-double midiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+double midiToHz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 std::optional<int> parsePitchClass(const std::string& text) {
     static const int kLetters[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
@@ -57,9 +59,9 @@ std::optional<int> parseNoteName(const std::string& text) {
 
 std::optional<std::vector<int>> scaleSteps(const std::string& name) {
     static const std::map<std::string, std::vector<int>> kScales = {
-        {"major", {0, 2, 4, 5, 7, 9, 11}},      {"minor", {0, 2, 3, 5, 7, 8, 10}},
-        {"dorian", {0, 2, 3, 5, 7, 9, 10}},     {"mixolydian", {0, 2, 4, 5, 7, 9, 10}},
-        {"phrygian", {0, 1, 3, 5, 7, 8, 10}},   {"lydian", {0, 2, 4, 6, 7, 9, 11}},
+        {"major", {0, 2, 4, 5, 7, 9, 11}},    {"minor", {0, 2, 3, 5, 7, 8, 10}},
+        {"dorian", {0, 2, 3, 5, 7, 9, 10}},   {"mixolydian", {0, 2, 4, 5, 7, 9, 10}},
+        {"phrygian", {0, 1, 3, 5, 7, 8, 10}}, {"lydian", {0, 2, 4, 6, 7, 9, 11}},
         {"harmonic", {0, 2, 3, 5, 7, 8, 11}},
     };
     const auto found = kScales.find(name);
@@ -109,29 +111,25 @@ std::optional<Chord> parseChord(const std::string& numeral, const std::vector<in
     chord.root = ((degreeOffset(scale, degree->second) + shift) % 12 + 12) % 12;
     chord.intervals = upper ? std::vector<int>{0, 4, 7} : std::vector<int>{0, 3, 7};
     const std::string suffix = numeral.substr(pos);
-    static const std::map<std::string, std::vector<int>> kSuffixes = {
-        {"", {}},     {"o", {}},     {"+", {}},  {"sus2", {}},
-        {"sus4", {}}, {"7", {10}},   {"o7", {}}, {"maj7", {11}},
-        {"add9", {14}}, {"sus47", {10}},
-    };
-    const auto extra = kSuffixes.find(suffix);
-    if (extra == kSuffixes.end()) {
-        return std::nullopt;
-    }
     if (suffix == "o" || suffix == "o7") {
         chord.intervals = {0, 3, 6};
         if (suffix == "o7") {
-            chord.intervals.push_back(10);  // half-diminished: the diatonic seventh on vii
+            chord.intervals.push_back(10);  // half-diminished, the diatonic seventh on vii
         }
     } else if (suffix == "+") {
         chord.intervals = {0, 4, 8};
     } else if (suffix == "sus2") {
         chord.intervals = {0, 2, 7};
-    } else if (suffix.rfind("sus4", 0) == 0) {
+    } else if (suffix == "sus4") {
         chord.intervals = {0, 5, 7};
-    }
-    for (int add : extra->second) {
-        chord.intervals.push_back(add);
+    } else if (suffix == "7") {
+        chord.intervals.push_back(10);
+    } else if (suffix == "maj7") {
+        chord.intervals.push_back(11);
+    } else if (suffix == "add9") {
+        chord.intervals.push_back(14);
+    } else if (!suffix.empty()) {
+        return std::nullopt;
     }
     return chord;
 }

@@ -28,7 +28,7 @@ struct Chord {
 
 // A Roman numeral on the scale: the case gives the quality (upper major, lower minor), an optional
 // 'b' or '#' prefix moves the root, and suffixes "o" (diminished), "+" (augmented), "sus2",
-// "sus4", "7", "maj7" and "add9" change it.
+// "sus4", "7", "maj7", "add9" and "o7" (half-diminished) change it.
 std::optional<Chord> parseChord(const std::string& numeral, const std::vector<int>& scale);
 
 }  // namespace soundgen

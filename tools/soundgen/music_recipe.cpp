@@ -27,7 +27,7 @@ struct Song {
     int steps = 16;
     int beats = 4;
     double swing = 0.0;
-    double peak = 0.89;
+    double peak = 0.85;
     int keyRoot = 0;
     std::vector<int> scale;
     std::map<std::string, std::string> echoParams;
@@ -110,16 +110,34 @@ Song parseSong(const std::string& path) {
             }
         } else if (head == "form" && w.size() >= 2) {
             song.form.assign(w.begin() + 1, w.end());
-        } else if (head == "pattern" && w.size() >= 5 && w[3] == ":") {
+        } else if (head == "pattern" && w.size() >= 5 && (w[3] == ":" || w[4] == ":")) {
+            // "@8" writes eight tokens a bar; each then lasts steps/8 steps.
+            const bool resolved = w[4] == ":";
+            int stretch = 1;
+            if (resolved) {
+                const int perBar = w[3].size() > 1 && w[3][0] == '@'
+                                       ? static_cast<int>(toNumber(w[3].substr(1), where))
+                                       : 0;
+                if (perBar <= 0 || song.steps % perBar != 0) {
+                    where.fail("'" + w[3] + "' must be @N with N dividing the steps of a bar");
+                }
+                stretch = song.steps / perBar;
+            }
             Pattern pattern{{}, where};
-            for (size_t i = 4; i < w.size(); ++i) {
-                if (w[i] != "|") {
-                    pattern.tokens.push_back(w[i]);
+            for (size_t i = resolved ? 5 : 4; i < w.size(); ++i) {
+                if (w[i] == "|") {
+                    continue;
+                }
+                pattern.tokens.push_back(w[i]);
+                for (int k = 1; k < stretch; ++k) {
+                    pattern.tokens.push_back(w[i] == "." ? "." : "-");
                 }
             }
-            for (const std::string& section : split(w[2], ',')) {
-                if (!song.patterns[w[1]].emplace(section, pattern).second) {
-                    where.fail("pattern for '" + w[1] + "' in '" + section + "' given twice");
+            for (const std::string& voice : split(w[1], ',')) {
+                for (const std::string& section : split(w[2], ',')) {
+                    if (!song.patterns[voice].emplace(section, pattern).second) {
+                        where.fail("pattern for '" + voice + "' in '" + section + "' given twice");
+                    }
                 }
             }
         } else {
@@ -192,7 +210,9 @@ ParsedToken parseNumberToken(const std::string& token, const Where& where) {
     return parsed;
 }
 
-int positiveMod(int value, int modulus) { return ((value % modulus) + modulus) % modulus; }
+int positiveMod(int value, int modulus) {
+    return ((value % modulus) + modulus) % modulus;
+}
 
 }  // namespace
 
@@ -245,9 +265,8 @@ Mix renderMusic(const std::string& path) {
                 }
                 const int bar = step / song.steps;
                 const auto& chords = section.bars[static_cast<size_t>(bar)];
-                const Chord& chord =
-                    chords[static_cast<size_t>((step % song.steps) * static_cast<int>(chords.size()) /
-                                               song.steps)];
+                const Chord& chord = chords[static_cast<size_t>(
+                    (step % song.steps) * static_cast<int>(chords.size()) / song.steps)];
                 const int chordRoot = low + positiveMod(song.keyRoot + chord.root - low, 12);
 
                 NoteEvent note;
@@ -320,7 +339,7 @@ Mix renderMusic(const std::string& path) {
     for (size_t i = 0; i < frames; ++i) {
         loudest = std::max({loudest, std::fabs(dry.left[i]), std::fabs(dry.right[i])});
     }
-    if (loudest > 0.0f) {
+    if (loudest > 0.0f && song.peak > 0.0) {
         const float scale = static_cast<float>(song.peak) / loudest;
         for (size_t i = 0; i < frames; ++i) {
             dry.left[i] *= scale;

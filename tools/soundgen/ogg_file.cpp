@@ -58,9 +58,8 @@ void writeOgg(const std::string& path, const Audio& audio, float quality) {
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
             for (size_t i = 0; i < count; ++i) {
                 for (int c = 0; c < audio.channels; ++c) {
-                    buffer[c][i] =
-                        audio.samples[(at + i) * static_cast<size_t>(audio.channels) +
-                                      static_cast<size_t>(c)];
+                    buffer[c][i] = audio.samples[(at + i) * static_cast<size_t>(audio.channels) +
+                                                 static_cast<size_t>(c)];
                 }
             }
             vorbis_analysis_wrote(&dsp, static_cast<int>(count));

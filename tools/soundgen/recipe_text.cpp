@@ -20,9 +20,16 @@ std::vector<RecipeLine> readRecipe(const std::string& path) {
     int number = 0;
     while (std::getline(in, text)) {
         ++number;
-        const size_t hash = text.find('#');
-        if (hash != std::string::npos) {
-            text.erase(hash);
+        // A comment is a line starting with '#' or a lone '#' word, so "F#4" and "#4" stay notes.
+        const size_t first = text.find_first_not_of(" \t");
+        if (first != std::string::npos && text[first] == '#') {
+            text.clear();
+        }
+        for (size_t at = text.find(" #"); at != std::string::npos; at = text.find(" #", at + 1)) {
+            if (at + 2 == text.size() || text[at + 2] == ' ' || text[at + 2] == '\t') {
+                text.erase(at);
+                break;
+            }
         }
         std::istringstream words(text);
         RecipeLine line;

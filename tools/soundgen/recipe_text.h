@@ -9,7 +9,7 @@ namespace soundgen {
 
 // A recipe problem, already prefixed with "file:line: ".
 class RecipeError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -25,7 +25,8 @@ struct Where {
     [[noreturn]] void fail(const std::string& message) const;
 };
 
-// Reads a recipe as lines of whitespace-separated words; '#' starts a comment, blank lines vanish.
+// Reads a recipe as lines of whitespace-separated words. A line starting with '#' and anything
+// after a lone "#" word are comments; blank lines vanish.
 std::vector<RecipeLine> readRecipe(const std::string& path);
 
 // Splits "key=value" words into a map; a word without '=' or a repeated key is an error.

@@ -86,8 +86,8 @@ std::vector<float> renderSound(const std::string& path) {
     for (const PlacedNote& note : notes) {
         end = std::max(end, note.event.startSeconds + noteSeconds(*note.voice, note.event));
     }
-    const long long frames = static_cast<long long>(std::ceil(end * kSampleRate)) +
-                             echoTailFrames(echo) + 1;
+    const long long frames =
+        static_cast<long long>(std::ceil(end * kSampleRate)) + echoTailFrames(echo) + 1;
     Mix dry(static_cast<size_t>(frames));
     Mix send(static_cast<size_t>(frames));
     unsigned long long seed = 1;

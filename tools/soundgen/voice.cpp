@@ -13,19 +13,28 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 
 Wave parseWave(const std::string& name, const Where& where) {
-    if (name == "none") return Wave::kNone;
-    if (name == "sine") return Wave::kSine;
-    if (name == "triangle") return Wave::kTriangle;
-    if (name == "saw") return Wave::kSaw;
-    if (name == "square") return Wave::kSquare;
+    if (name == "none")
+        return Wave::kNone;
+    if (name == "sine")
+        return Wave::kSine;
+    if (name == "triangle")
+        return Wave::kTriangle;
+    if (name == "saw")
+        return Wave::kSaw;
+    if (name == "square")
+        return Wave::kSquare;
     where.fail("unknown wave '" + name + "'");
 }
 
 FilterType parseFilter(const std::string& name, const Where& where) {
-    if (name == "none") return FilterType::kNone;
-    if (name == "lp") return FilterType::kLowPass;
-    if (name == "hp") return FilterType::kHighPass;
-    if (name == "bp") return FilterType::kBandPass;
+    if (name == "none")
+        return FilterType::kNone;
+    if (name == "lp")
+        return FilterType::kLowPass;
+    if (name == "hp")
+        return FilterType::kHighPass;
+    if (name == "bp")
+        return FilterType::kBandPass;
     where.fail("unknown filter '" + name + "'");
 }
 
@@ -56,11 +65,47 @@ double oscillator(Wave wave, double phase, double dt, double duty) {
             double value = (phase < duty) ? 1.0 : -1.0;
             value += polyBlep(phase, dt);
             value -= polyBlep(std::fmod(phase + 1.0 - duty, 1.0), dt);
-            return value;
+            return value - (2.0 * duty - 1.0);  // a narrow pulse would otherwise carry DC
         }
     }
     return 0.0;
 }
+
+// exp(-t / seconds) sampled at the sample rate, one step at a time.
+struct Decay {
+    explicit Decay(double seconds)
+        : factor(seconds > 0.0 ? std::exp(-1.0 / (seconds * kSampleRate)) : 0.0) {}
+    void step() { value *= factor; }
+    double next() {
+        const double current = value;
+        value *= factor;
+        return current;
+    }
+    double factor;
+    double value = 1.0;
+};
+
+// Walks a mix frame by frame from `start`, wrapping or dropping frames past its ends.
+class MixCursor {
+  public:
+    MixCursor(Mix& mix, long long start) : mix_(mix), n_(static_cast<long long>(mix.frames())) {
+        frame_ = mix.wrap && n_ > 0 ? ((start % n_) + n_) % n_ : start;
+    }
+    void add(double l, double r) {
+        if (frame_ >= 0 && frame_ < n_) {
+            mix_.left[static_cast<size_t>(frame_)] += static_cast<float>(l);
+            mix_.right[static_cast<size_t>(frame_)] += static_cast<float>(r);
+        }
+        if (++frame_ == n_ && mix_.wrap) {
+            frame_ = 0;
+        }
+    }
+
+  private:
+    Mix& mix_;
+    long long n_;
+    long long frame_;
+};
 
 void advance(double& phase, double dt) {
     phase += dt;
@@ -69,7 +114,7 @@ void advance(double& phase, double dt) {
 
 // Deterministic white noise in [-1, 1].
 class Noise {
-public:
+  public:
     explicit Noise(unsigned long long seed) : state_(seed * 0x9E3779B97F4A7C15ULL + 1) {}
     double next() {
         state_ ^= state_ >> 12;
@@ -79,7 +124,7 @@ public:
         return static_cast<double>(bits) / static_cast<double>(1ULL << 52) - 1.0;
     }
 
-private:
+  private:
     unsigned long long state_;
 };
 
@@ -150,7 +195,8 @@ void Mix::add(long long frame, double l, double r) {
     const long long n = static_cast<long long>(left.size());
     if (wrap) {
         frame %= n;
-        if (frame < 0) frame += n;
+        if (frame < 0)
+            frame += n;
     } else if (frame < 0 || frame >= n) {
         return;
     }
@@ -180,36 +226,50 @@ void renderNote(const Voice& v, const NoteEvent& note, unsigned long long seed, 
     noiseFilter.set(v.noiseCutoff, 0.1, sr);
     Svf mainFilter;
     double phase = 0.0, phase2 = 0.37, phaseSub = 0.0, phaseMod = 0.0;
+    // Exponential curves advance by one multiplication a sample instead of an exp() each.
+    Decay bodyDecay(v.decay), noiseDecay(v.noiseDecay), sweepDecay(v.sweepTime),
+        filterDecay(v.filterDecay), fmDecay(v.fmDecay);
+    double bendHz = note.hz;
+    MixCursor dryAt(dry, start);
+    MixCursor sendAt(echoSend != nullptr ? *echoSend : dry, start);
+    const bool sends = echoSend != nullptr && v.echo > 0.0;
 
     for (long long i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / sr;
         const double ramp = t < v.attack ? t / v.attack : 1.0;
-        const double since = std::max(0.0, t - v.attack);
-        const double body = v.sustain + (1.0 - v.sustain) * std::exp(-since / v.decay);
+        const double body = v.sustain + (1.0 - v.sustain) * bodyDecay.value;
+        if (t >= v.attack) {
+            bodyDecay.step();
+        }
         double release = 1.0;
         if (t > gate) {
             const double x = std::min(1.0, (t - gate) / v.release);
             release = (1.0 - x) * (1.0 - x) * (1.0 - x);
         }
 
-        double hz = note.hz;
-        if (note.fromHz > 0.0) {
-            const double g = note.glideSeconds > 0.0 ? std::min(1.0, t / note.glideSeconds) : 1.0;
-            hz = note.fromHz * std::pow(glideRatio, g);
+        // Glide and vibrato move slowly, so they are updated at a control rate.
+        if ((i & 7) == 0) {
+            bendHz = note.hz;
+            if (note.fromHz > 0.0) {
+                const double g =
+                    note.glideSeconds > 0.0 ? std::min(1.0, t / note.glideSeconds) : 1.0;
+                bendHz = note.fromHz * std::pow(glideRatio, g);
+            }
+            if (v.vibratoCents != 0.0) {
+                const double depth = std::clamp((t - v.vibratoDelay) / 0.15, 0.0, 1.0);
+                bendHz *= std::pow(
+                    2.0, v.vibratoCents / 1200.0 * depth * std::sin(kTwoPi * v.vibratoRate * t));
+            }
         }
+        double hz = bendHz;
         if (v.sweep != 1.0) {
-            hz *= 1.0 + (v.sweep - 1.0) * std::exp(-t / v.sweepTime);
-        }
-        if (v.vibratoCents != 0.0) {
-            const double depth = std::clamp((t - v.vibratoDelay) / 0.15, 0.0, 1.0);
-            hz *= std::pow(2.0, v.vibratoCents / 1200.0 * depth *
-                                    std::sin(kTwoPi * v.vibratoRate * t));
+            hz *= 1.0 + (v.sweep - 1.0) * sweepDecay.next();
         }
         const double dt = hz / sr;
 
         double tone = 0.0;
         if (v.wave == Wave::kSine && v.fmRatio > 0.0) {
-            const double index = v.fmDecay > 0.0 ? v.fmIndex * std::exp(-t / v.fmDecay) : v.fmIndex;
+            const double index = v.fmDecay > 0.0 ? v.fmIndex * fmDecay.next() : v.fmIndex;
             tone = std::sin(kTwoPi * phase + index * std::sin(kTwoPi * phaseMod));
             advance(phaseMod, dt * v.fmRatio);
         } else {
@@ -227,14 +287,13 @@ void renderNote(const Voice& v, const NoteEvent& note, unsigned long long seed, 
 
         double x = tone * body;
         if (v.noise > 0.0) {
-            const double shape =
-                v.noiseDecay > 0.0 ? std::exp(-t / v.noiseDecay) : body;
+            const double shape = v.noiseDecay > 0.0 ? noiseDecay.next() : body;
             x += v.noise * shape * noiseFilter.process(noise.next(), v.noiseFilter);
         }
         if (v.filter != FilterType::kNone) {
-            if ((i & 7) == 0) {
-                const double cut = v.cutoff * (1.0 + v.envCut * std::exp(-t / v.filterDecay));
-                mainFilter.set(cut, v.reso, sr);
+            const double sweepCut = filterDecay.next();
+            if (i == 0 || (v.envCut != 0.0 && (i & 7) == 0)) {
+                mainFilter.set(v.cutoff * (1.0 + v.envCut * sweepCut), v.reso, sr);
             }
             x = mainFilter.process(x, v.filter);
         }
@@ -242,9 +301,9 @@ void renderNote(const Voice& v, const NoteEvent& note, unsigned long long seed, 
             x = std::tanh(x * (1.0 + v.drive)) * driveNorm;
         }
         x *= ramp * release;
-        dry.add(start + i, x * gainL, x * gainR);
-        if (echoSend != nullptr && v.echo > 0.0) {
-            echoSend->add(start + i, x * gainL * v.echo, x * gainR * v.echo);
+        dryAt.add(x * gainL, x * gainR);
+        if (sends) {
+            sendAt.add(x * gainL * v.echo, x * gainR * v.echo);
         }
     }
 }

@@ -88,8 +88,8 @@ constexpr int kSampleRate = 44100;
 // How long a note sounds, release included.
 double noteSeconds(const Voice& voice, const NoteEvent& note);
 
-// Renders one note into `dry`, and its echo share into `echoSend` when given. `seed` makes the noise
-// of every note distinct yet repeatable.
+// Renders one note into `dry`, and its echo share into `echoSend` when given. `seed` makes the
+// noise of every note distinct yet repeatable.
 void renderNote(const Voice& voice, const NoteEvent& note, unsigned long long seed, Mix& dry,
                 Mix* echoSend);
 

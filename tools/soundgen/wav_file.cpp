@@ -67,7 +67,8 @@ Audio readWav(const std::string& path) {
     if (!file) {
         throw std::runtime_error(path + ": cannot open");
     }
-    const std::string data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string data((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     if (data.size() < 12 || data.compare(0, 4, "RIFF") != 0 || data.compare(8, 4, "WAVE") != 0) {
         throw std::runtime_error(path + ": not a RIFF WAVE file");
     }

@@ -1,60 +1,11 @@
 #include "engine/anim/Animator.h"
+#include "engine/object/GameObject.h"
 #include "engine/scene/FieldValues.h"
 
 namespace engine {
 
-void Animator::setBool(const std::string& name, bool value) { bools[name] = value; }
-
-bool Animator::getBool(const std::string& name) const {
-    auto it = bools.find(name);
-    return it != bools.end() && it->second;
-}
-
-void Animator::start() {}
-
-void Animator::update() {}
-
-void SkeletonAnimation::setAnimation(int index, const std::string& name, bool loop) {
-    if (index < 0) {
-        return;
-    }
-    if (static_cast<size_t>(index) >= tracks.size()) {
-        tracks.resize(static_cast<size_t>(index) + 1);
-    }
-    tracks[static_cast<size_t>(index)] = {name, loop, 0.0f, true};
-}
-
-void SkeletonAnimation::clearTrack(int index) {
-    if (index >= 0 && static_cast<size_t>(index) < tracks.size()) {
-        tracks[static_cast<size_t>(index)] = {};
-    }
-}
-
-const SkeletonAnimation::Track* SkeletonAnimation::track(int index) const {
-    if (index < 0 || static_cast<size_t>(index) >= tracks.size() || !tracks[static_cast<size_t>(index)].active) {
-        return nullptr;
-    }
-    return &tracks[static_cast<size_t>(index)];
-}
-
-bool SkeletonAnimation::hasAnimation(const std::string& name) const {
-    for (const auto& n : animationNames_) {
-        if (n == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void SkeletonAnimation::start() {
-    if (!startAnimation_.empty()) {
-        setAnimation(0, startAnimation_, startLoop_);
-    }
-}
-
-void SkeletonAnimation::update() {}
-
 namespace {
+
 void readMode(Animator& a, const nlohmann::json& v, FieldReader&) {
     std::string s = v.is_string() ? v.get<std::string>() : "";
     if (s == "normal") {
@@ -65,19 +16,71 @@ void readMode(Animator& a, const nlohmann::json& v, FieldReader&) {
         throw FieldError("expected \"normal\" or \"unscaled\", found " + v.dump());
     }
 }
+
+// Content problems surface when the scene loads, with the scene file, object and field named.
+void checkClip(const AnimClip& clip, GameObject& owner, const std::string& where) {
+    if (auto problem = checkClipTargets(clip, owner)) {
+        throw FieldError(where + ": " + *problem);
+    }
+    if (auto problem = checkClipEvents(clip)) {
+        throw FieldError(where + ": " + *problem);
+    }
+}
+
+void readController(Animator& a, const nlohmann::json& v, FieldReader& r) {
+    if (!v.is_string()) {
+        throw FieldError("expected a controller path, found " + v.dump());
+    }
+    a.controllerPath_ = v.get<std::string>();
+    try {
+        a.controller_ = loadAnimatorController(r.resources().contentDir(), a.controllerPath_);
+    } catch (const AnimContentError& e) {
+        throw FieldError(e.what());
+    }
+    for (const AnimState& s : a.controller_->states) {
+        checkClip(s.clip, a.gameObject(),
+                  "controller \"" + a.controllerPath_ + "\", state \"" + s.name + "\"");
+    }
+}
+
+void readSkeleton(SkeletonAnimation& s, const nlohmann::json& v, FieldReader& r) {
+    if (!v.is_string()) {
+        throw FieldError("expected a skeleton path, found " + v.dump());
+    }
+    s.skeletonPath_ = v.get<std::string>();
+    try {
+        s.skeleton_ = loadSkeletonData(r.resources().contentDir(), s.skeletonPath_);
+    } catch (const AnimContentError& e) {
+        throw FieldError(e.what());
+    }
+    for (const auto& [name, clip] : s.skeleton_->animations) {
+        checkClip(clip, s.gameObject(),
+                  "skeleton \"" + s.skeletonPath_ + "\", animation \"" + name + "\"");
+    }
+}
+
 }  // namespace
 
 void registerAnimComponents() {
     {
         ComponentBuilder<Animator> b("Animator");
-        b.field("controller", &Animator::controllerPath_);
-        b.custom("updateMode", readMode, [](const Animator& from, Animator& to) { to.updateMode_ = from.updateMode_; });
+        b.custom("controller", readController, [](const Animator& from, Animator& to) {
+            to.controllerPath_ = from.controllerPath_;
+            to.controller_ = from.controller_;
+        });
+        b.custom("updateMode", readMode, [](const Animator& from, Animator& to) {
+            to.updateMode_ = from.updateMode_;
+        });
         b.registerType();
     }
     {
         ComponentBuilder<SkeletonAnimation> b("SkeletonAnimation");
-        b.field("skeleton", &SkeletonAnimation::skeletonPath_)
-            .field("animations", &SkeletonAnimation::animationNames_)
+        b.custom("skeleton", readSkeleton,
+                 [](const SkeletonAnimation& from, SkeletonAnimation& to) {
+                     to.skeletonPath_ = from.skeletonPath_;
+                     to.skeleton_ = from.skeleton_;
+                 });
+        b.field("animations", &SkeletonAnimation::animationNames_)
             .field("startAnimation", &SkeletonAnimation::startAnimation_)
             .field("startLoop", &SkeletonAnimation::startLoop_);
         b.registerType();

@@ -34,42 +34,37 @@ void GameObject::setTag(const std::string& tag) {
 
 void GameObject::setLayer(int layer) { layer_ = layer; }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o != nullptr; o = o->transform_.parent()) {
-        if (!o->active_) {
-            return false;
+void GameObject::refreshActive(std::vector<GameObject*>* changed) {
+    GameObject* parent = transform_.parent();
+    bool now = active_ && (parent == nullptr || parent->activeInHierarchy_);
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        if (inScene_) {
+            world_.activeChanged(*this);
+        }
+        if (changed != nullptr) {
+            changed->push_back(this);
         }
     }
-    return true;
+    for (GameObject* child : transform_.children()) {
+        child->refreshActive(changed);
+    }
+}
+
+void GameObject::setActiveWithoutHooks(bool active) {
+    active_ = active;
+    refreshActive(nullptr);
 }
 
 void GameObject::setActive(bool active) {
     if (active == active_) {
         return;
     }
-    bool wasActive = activeInHierarchy();
     active_ = active;
-    bool isActive = activeInHierarchy();
-    if (wasActive == isActive) {
-        return;
-    }
-    // The change reaches the children that follow this object's state.
-    std::vector<GameObject*> affected;
-    std::vector<GameObject*> stack{this};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (o != this && !o->active_) {
-            continue;
-        }
-        affected.push_back(o);
-        const auto& children = o->transform_.children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            stack.push_back(*it);
-        }
-    }
-    for (GameObject* o : affected) {
-        if (isActive) {
+    std::vector<GameObject*> changed;
+    refreshActive(&changed);
+    for (GameObject* o : changed) {
+        if (o->activeInHierarchy_) {
             world_.objectActivated(*o);
         } else {
             world_.objectDeactivated(*o);

@@ -37,8 +37,10 @@ public:
     void setLayer(int layer);
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
+    // Sets the flag without calling hooks; for loaders, which run the hooks once the scene exists.
+    void setActiveWithoutHooks(bool active);
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -77,12 +79,16 @@ public:
 private:
     friend class World;
     friend class SceneLibrary;
+    friend class Transform;
+    // Recomputes the cached state of this object and its subtree; collects the objects that changed.
+    void refreshActive(std::vector<GameObject*>* changed);
     World& world_;
     uint64_t id_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool activeInHierarchy_ = true;  // cached: look-ups test it dozens of times a frame
     bool removing_ = false;
     bool survivesLoad_ = false;
     bool inScene_ = false;

@@ -17,12 +17,14 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
     if (parent_ == nullptr) {
         localPosition_ = world;
+        touch();
         return;
     }
     const Transform& p = parent_->transform();
     Vec3 local = p.rotation().inverse() * (world - p.position());
     Vec3 s = p.lossyScale();
     localPosition_ = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+    touch();
 }
 
 Quat Transform::rotation() const {
@@ -34,6 +36,7 @@ Quat Transform::rotation() const {
 
 void Transform::setRotation(Quat world) {
     localRotation_ = parent_ == nullptr ? world : parent_->transform().rotation().inverse() * world;
+    touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -67,6 +70,8 @@ void Transform::setParent(GameObject* parent, bool keepWorldPose) {
     if (parent_ != nullptr) {
         parent_->transform().children_.push_back(&owner_);
     }
+    owner_.refreshActive(nullptr);
+    touch();
     if (keepWorldPose) {
         setPosition(worldPos);
         setRotation(worldRot);
@@ -74,6 +79,14 @@ void Transform::setParent(GameObject* parent, bool keepWorldPose) {
         localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                        ps.z != 0 ? worldScale.z / ps.z : 0};
     }
+}
+
+uint64_t Transform::poseStamp() const {
+    uint64_t stamp = stamp_;
+    for (const GameObject* p = parent_; p != nullptr; p = p->transform().parent_) {
+        stamp = stamp > p->transform().stamp_ ? stamp : p->transform().stamp_;
+    }
+    return stamp;
 }
 
 GameObject* Transform::find(const std::string& name) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,20 @@ public:
     GameObject& gameObject() const { return owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q; }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q;
+        touch();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touch();
+    }
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -49,8 +59,15 @@ public:
     // A direct child by name, active or not.
     GameObject* find(const std::string& name) const;
 
+    // Grows whenever this transform or one of its parents changes; lets the physics skip bodies
+    // whose objects did not move.
+    uint64_t poseStamp() const;
+
 private:
     friend class World;
+    void touch() { stamp_ = ++counter_; }
+    static inline uint64_t counter_ = 0;
+    uint64_t stamp_ = 0;
     GameObject& owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};

@@ -27,6 +27,7 @@ struct PhysicsWorld::Record {
     b2BodyType builtType = b2_staticBody;
     Vec2 syncedPosition{};
     float syncedAngle = 0.0f;
+    uint64_t syncedStamp = 0;
 };
 
 namespace {
@@ -285,6 +286,7 @@ void PhysicsWorld::buildBody(Record& r) {
     r.builtType = def.type;
     r.syncedPosition = {p.x, p.y};
     r.syncedAngle = def.angle;
+    r.syncedStamp = r.object->transform().poseStamp();
     if (r.rigidbody != nullptr) {
         r.rigidbody->body_ = r.body;
     }
@@ -367,14 +369,21 @@ void PhysicsWorld::syncRecord(Record& r) {
         r.builtType = toBox2d(r.rigidbody->bodyType_);
         r.body->SetType(r.builtType);
     }
-    Vec3 p = o.transform().position();
-    float angle = angleOf(o);
-    if (p.x != r.syncedPosition.x || p.y != r.syncedPosition.y || angle != r.syncedAngle) {
-        r.body->SetTransform({p.x, p.y}, angle);
-        r.syncedPosition = {p.x, p.y};
-        r.syncedAngle = angle;
+    uint64_t stamp = o.transform().poseStamp();
+    if (stamp != r.syncedStamp) {
+        Vec3 p = o.transform().position();
+        float angle = angleOf(o);
+        if (p.x != r.syncedPosition.x || p.y != r.syncedPosition.y || angle != r.syncedAngle) {
+            r.body->SetTransform({p.x, p.y}, angle);
+            r.syncedPosition = {p.x, p.y};
+            r.syncedAngle = angle;
+        }
+        if (o.transform().lossyScale() != r.builtScale) {
+            r.fixturesDirty = true;
+        }
+        r.syncedStamp = stamp;
     }
-    if (r.fixturesDirty || o.transform().lossyScale() != r.builtScale) {
+    if (r.fixturesDirty) {
         buildFixtures(r);
     } else if (o.layer() != r.builtLayer) {
         for (b2Fixture* f = r.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
@@ -404,6 +413,7 @@ void PhysicsWorld::step(float dt) {
         Vec3 written = t.position();
         r->syncedPosition = {written.x, written.y};
         r->syncedAngle = angleOf(*r->object);
+        r->syncedStamp = t.poseStamp();
     }
 }
 

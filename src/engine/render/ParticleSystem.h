@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/Random.h"
 #include "engine/math/Vec.h"
 #include "engine/object/Component.h"
 #include "engine/resources/Resources.h"
@@ -10,8 +11,10 @@
 namespace engine {
 
 // A simple emitter of sprite particles: a burst when it starts and/or a steady rate, each particle
-// with a lifetime, a speed in a random direction within a cone, a size, gravity and a start colour.
+// with a lifetime, a speed in a random direction within a cone, gravity, and a size and colour that
+// go from their start to their end values over its life (the end colour tints the start colour).
 // The simulation runs in scaled time with the frame; headless runs keep it, so state can be tested.
+// With worldSpace off, particle positions are relative to the emitter and follow it.
 class ParticleSystem : public Component {
 public:
     struct Particle {
@@ -20,8 +23,10 @@ public:
         float age = 0.0f;
         float lifetime = 1.0f;
         float size = 0.1f;
-        float rotation = 0.0f;
+        float rotation = 0.0f;  // heading in radians
         Color color;
+        Color startColor;
+        float sizeScale = 1.0f;  // the emitter's scale when the particle left it
     };
 
     Color startColor() const { return startColor_; }
@@ -57,7 +62,9 @@ public:
 
 private:
     bool playing_ = false;
+    bool seeded_ = false;
     float emitDebt_ = 0.0f;
+    Random random_;
     std::vector<Particle> particles_;
 };
 

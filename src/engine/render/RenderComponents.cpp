@@ -47,27 +47,32 @@ void ParticleSystem::play() {
 void ParticleSystem::stop() { playing_ = false; }
 
 void ParticleSystem::emit(int count) {
-    Random& rng = world().random();
+    if (!seeded_) {
+        // Visual randomness must not disturb the game's own draws, so each system has its own
+        // stream, seeded from its object so that runs repeat.
+        random_.setSeed(gameObject().id() * 2654435761u + 1);
+        seeded_ = true;
+    }
     Vec3 origin = transform().position();
     Vec3 up = transform().up();
     float base = std::atan2(up.y, up.x);
     Vec3 scale = transform().lossyScale();
     float sizeScale = std::max(std::fabs(scale.x), std::fabs(scale.y));
+    float spread = coneDegrees_ * 0.017453292f;
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles_; ++i) {
-        // Visual randomness must not disturb the game's own draws, so it has its own stream.
-        float spread = coneDegrees_ * 0.017453292f;
-        float angle = base + (static_cast<float>(i * 7919 % 1000) / 1000.0f - 0.5f) * spread;
-        float speed = speedMin_ + (speedMax_ - speedMin_) * static_cast<float>((i * 104729) % 1000) / 1000.0f;
+        float angle = base + random_.range(-0.5f, 0.5f) * spread;
+        float speed = random_.range(std::min(speedMin_, speedMax_), std::max(speedMin_, speedMax_));
         Particle p;
-        p.position = origin.xy();
+        p.position = worldSpace_ ? origin.xy() : Vec2{};
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
-        p.lifetime = lifetime_;
+        p.lifetime = lifetime_ > 0.0f ? lifetime_ : 0.0f;
+        p.sizeScale = sizeScale;
         p.size = sizeStart_ * sizeScale;
         p.rotation = angle;
         p.color = startColor_;
+        p.startColor = startColor_;
         particles_.push_back(p);
     }
-    (void)rng;
 }
 
 void ParticleSystem::update() {
@@ -87,6 +92,11 @@ void ParticleSystem::update() {
         p.age += dt;
         p.velocity.y -= gravity_ * dt;
         p.position += p.velocity * dt;
+        float t = p.lifetime > 0.0f ? std::min(p.age / p.lifetime, 1.0f) : 1.0f;
+        p.size = (sizeStart_ + (sizeEnd_ - sizeStart_) * t) * p.sizeScale;
+        auto tint = [t](float end) { return 1.0f + (end - 1.0f) * t; };
+        p.color = {p.startColor.r * tint(endColor_.r), p.startColor.g * tint(endColor_.g),
+                   p.startColor.b * tint(endColor_.b), p.startColor.a * tint(endColor_.a)};
     }
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                     [](const Particle& p) { return p.age >= p.lifetime; }),

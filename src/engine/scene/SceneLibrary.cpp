@@ -201,7 +201,7 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             o.layer_ = n;
         }
         if (spec.contains("active")) {
-            o.active_ = spec["active"].get<bool>();
+            o.setActiveWithoutHooks(spec["active"].get<bool>());
         }
         SceneReader reader(world, created);
         if (spec.contains("position")) {

@@ -60,16 +60,9 @@ World::~World() {
 
 // ----- hooks
 
-void World::callHook(Component& c, const char* hook, const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::write(std::string("engine: ") + c.typeName() + " on \"" + c.gameObject().name() + "\" stopped in " +
-                   hook + ": " + e.what());
-    } catch (...) {
-        Log::write(std::string("engine: ") + c.typeName() + " on \"" + c.gameObject().name() + "\" stopped in " +
-                   hook + ": unknown error");
-    }
+void World::hookFailed(Component& c, const char* hook, const char* what) {
+    Log::write(std::string("engine: ") + c.typeName() + " on \"" + c.gameObject().name() + "\" stopped in " + hook +
+               ": " + what);
 }
 
 // ----- objects
@@ -80,6 +73,7 @@ GameObject& World::createObject(const std::string& name, GameObject* parent) {
     o.inScene_ = true;
     indexAdd(byName_, o.name_, &o);
     indexAdd(byTag_, o.tag_, &o);
+    ++activeByTag_[o.tag_];
     if (parent != nullptr) {
         o.transform().setParent(parent, false);
     }
@@ -95,14 +89,13 @@ void World::indexAdd(Index& index, const std::string& key, GameObject* o) {
 }
 
 void World::indexRemove(Index& index, const std::string& key, GameObject* o) {
-    auto it = index.find(key);
-    if (it == index.end()) {
+    auto* list = index.find(key);
+    if (list == nullptr) {
         return;
     }
-    auto& list = it->second;
-    list.erase(std::remove(list.begin(), list.end(), o), list.end());
-    if (list.empty()) {
-        index.erase(it);
+    list->erase(std::remove(list->begin(), list->end(), o), list->end());
+    if (list->empty()) {
+        index.erase(key);
     }
 }
 
@@ -114,12 +107,17 @@ void World::renameIndexed(GameObject& o, const std::string& oldName) {
 void World::retagIndexed(GameObject& o, const std::string& oldTag) {
     indexRemove(byTag_, oldTag, &o);
     indexAdd(byTag_, o.tag_, &o);
+    if (o.activeInHierarchy_) {
+        --activeByTag_[oldTag];
+        ++activeByTag_[o.tag_];
+    }
 }
 
-GameObject* World::find(const std::string& name) const {
-    auto it = byName_.find(name);
-    if (it != byName_.end()) {
-        for (GameObject* o : it->second) {
+void World::activeChanged(GameObject& o) { activeByTag_[o.tag_] += o.activeInHierarchy_ ? 1 : -1; }
+
+GameObject* World::find(std::string_view name) const {
+    if (const auto* list = byName_.find(name)) {
+        for (GameObject* o : *list) {
             if (o->activeInHierarchy()) {
                 return o;
             }
@@ -128,10 +126,9 @@ GameObject* World::find(const std::string& name) const {
     return nullptr;
 }
 
-GameObject* World::findWithTag(const std::string& tag) const {
-    auto it = byTag_.find(tag);
-    if (it != byTag_.end()) {
-        for (GameObject* o : it->second) {
+GameObject* World::findWithTag(std::string_view tag) const {
+    if (const auto* list = byTag_.find(tag)) {
+        for (GameObject* o : *list) {
             if (o->activeInHierarchy()) {
                 return o;
             }
@@ -140,11 +137,10 @@ GameObject* World::findWithTag(const std::string& tag) const {
     return nullptr;
 }
 
-std::vector<GameObject*> World::findAllWithTag(const std::string& tag) const {
+std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    auto it = byTag_.find(tag);
-    if (it != byTag_.end()) {
-        for (GameObject* o : it->second) {
+    if (const auto* list = byTag_.find(tag)) {
+        for (GameObject* o : *list) {
             if (o->activeInHierarchy()) {
                 out.push_back(o);
             }
@@ -153,15 +149,9 @@ std::vector<GameObject*> World::findAllWithTag(const std::string& tag) const {
     return out;
 }
 
-int World::countWithTag(const std::string& tag) const {
-    int n = 0;
-    auto it = byTag_.find(tag);
-    if (it != byTag_.end()) {
-        for (GameObject* o : it->second) {
-            n += o->activeInHierarchy() ? 1 : 0;
-        }
-    }
-    return n;
+int World::countWithTag(std::string_view tag) const {
+    const int* n = activeByTag_.find(tag);
+    return n == nullptr ? 0 : *n;
 }
 
 GameObject& World::instantiateTree(GameObject& original, GameObject* parent,
@@ -170,14 +160,15 @@ GameObject& World::instantiateTree(GameObject& original, GameObject* parent,
     map[&original] = &copy;
     copy.setTag(original.tag());
     copy.layer_ = original.layer_;
-    copy.active_ = original.active_;
     Transform& t = copy.transform();
     t.localPosition_ = original.transform().localPosition_;
     t.localRotation_ = original.transform().localRotation_;
     t.localScale_ = original.transform().localScale_;
+    t.touch();
     if (parent != nullptr) {
         t.setParent(parent, false);
     }
+    copy.setActiveWithoutHooks(original.active_);
     for (GameObject* child : original.transform().children()) {
         instantiateTree(*child, &copy, map);
     }
@@ -334,6 +325,9 @@ void World::removeNow(GameObject& o) {
     }
     physics_.objectRemoved(o);
     o.transform().setParent(nullptr, false);
+    if (o.activeInHierarchy_) {
+        --activeByTag_[o.tag_];
+    }
     indexRemove(byName_, o.name_, &o);
     indexRemove(byTag_, o.tag_, &o);
     auto it = std::find_if(objects_.begin(), objects_.end(), [&o](const auto& p) { return p.get() == &o; });
@@ -607,6 +601,10 @@ void World::step(float unscaledDeltaTime) {
     time_.realtime_ += dt;
     ++time_.frameCount_;
 
+    // Systems added while this runs start with the next frame.
+    for (size_t i = 0, n = frameSystems_.size(); i < n; ++i) {
+        frameSystems_[i]->frameStart(*this);
+    }
     runStarts();
     fixedSteps();
     runUpdates();
@@ -631,6 +629,11 @@ void World::step(float unscaledDeltaTime) {
         performSceneLoad(name, false);
     }
     input_.endFrame();
+}
+
+FrameSystem& World::addFrameSystem(std::unique_ptr<FrameSystem> system) {
+    frameSystems_.push_back(std::move(system));
+    return *frameSystems_.back();
 }
 
 void World::stepFrames(int frames, float unscaledDeltaTime) {

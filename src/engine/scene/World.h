@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <stdexcept>
+#include <string_view>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +15,7 @@
 #include "engine/math/Random.h"
 #include "engine/math/Vec.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/StringIndex.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Routine.h"
@@ -39,6 +43,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An engine subsystem that runs at the start of every frame, before any component hook; the user
+// interface takes its touches there, so game rules see only the ones left over.
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void frameStart(World& world) = 0;
+};
+
 // The running game: its objects, the frame loop and every subsystem. One per process in the game;
 // tests make their own.
 class World {
@@ -51,10 +63,10 @@ public:
     // ----- objects
     GameObject& createObject(const std::string& name = GameObject::kDefaultName, GameObject* parent = nullptr);
     // First active object with the name or tag, in creation order; null when none.
-    GameObject* find(const std::string& name) const;
-    GameObject* findWithTag(const std::string& tag) const;
-    std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
-    int countWithTag(const std::string& tag) const;
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    int countWithTag(std::string_view tag) const;
     // Every live object in creation order, active or not.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
@@ -79,6 +91,17 @@ public:
     // One frame of the given unscaled length (clamped to 0.1 s).
     void step(float unscaledDeltaTime);
     void stepFrames(int frames, float unscaledDeltaTime = 1.0f / 60.0f);
+    // Frame systems run in the order they were added; the world owns them.
+    FrameSystem& addFrameSystem(std::unique_ptr<FrameSystem> system);
+    template <class T>
+    T* frameSystem() const {
+        for (const auto& s : frameSystems_) {
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
     void applicationFocus(bool focused);
     void applicationPause(bool paused);
     bool quitRequested() const { return quitRequested_; }
@@ -97,7 +120,17 @@ public:
     void setServices(Services* services) { services_ = services; }
 
     // ----- used by components and the loader
-    void callHook(Component& c, const char* hook, const std::function<void()>& call);
+    // Runs one hook; what it throws ends only this call, with one log line.
+    template <class F>
+    void callHook(Component& c, const char* hook, F&& call) {
+        try {
+            call();
+        } catch (const std::exception& e) {
+            hookFailed(c, hook, e.what());
+        } catch (...) {
+            hookFailed(c, hook, "unknown error");
+        }
+    }
     void scheduleInvoke(Component& c, const std::string& operation, float delay);
     void startRoutine(Component& c, Routine routine);
     void stopRoutines(Component& c);
@@ -106,6 +139,7 @@ public:
     void objectDeactivated(GameObject& o);
     void renameIndexed(GameObject& o, const std::string& oldName);
     void retagIndexed(GameObject& o, const std::string& oldTag);
+    void activeChanged(GameObject& o);
     // Creation hooks for objects made by the loader, run only after the whole scene exists.
     void awakeTree(GameObject& root);
     // Removes at once, without waiting for the end of the frame; for loaders cleaning up.
@@ -114,10 +148,11 @@ public:
 private:
     struct Invocation;
     struct RunningRoutine;
-    using Index = std::unordered_map<std::string, std::vector<GameObject*>>;
+    using Index = StringIndex<std::vector<GameObject*>>;
 
     GameObject& instantiateTree(GameObject& original, GameObject* parent,
                                 std::unordered_map<GameObject*, GameObject*>& map);
+    void hookFailed(Component& c, const char* hook, const char* what);
     void runStarts();
     void fixedSteps();
     void deliverContacts();
@@ -147,6 +182,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     Index byName_;
     Index byTag_;
+    StringIndex<int> activeByTag_;
     uint64_t nextId_ = 1;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<std::pair<Ref<GameObject>, double>> timedRemovals_;
@@ -158,6 +194,7 @@ private:
     std::string activeScene_;
     std::optional<std::string> pendingScene_;
     bool quitRequested_ = false;
+    std::vector<std::unique_ptr<FrameSystem>> frameSystems_;
 };
 
 }  // namespace engine

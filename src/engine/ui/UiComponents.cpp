@@ -3,6 +3,7 @@
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiElements.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -29,6 +30,8 @@ void callHandler(const UiHandler& handler, const std::string& argument) {
     }
     Log::write("ui: \"" + target->name() + "\" has no " + handler.component + "." + handler.operation);
 }
+
+void Canvas::awake() { UiSystem::of(world()); }
 
 void Button::click() {
     if (!interactable_) {

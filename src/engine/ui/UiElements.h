@@ -16,6 +16,8 @@ class Canvas : public Component {
 public:
     static constexpr float kReferenceWidth = 1080.0f;
     static constexpr float kReferenceHeight = 1920.0f;
+    // Makes sure the world's user-interface system takes pointer input from now on.
+    void awake() override;
     int order_ = 0;  // canvases with higher orders draw on top and take clicks first
 };
 
@@ -89,8 +91,12 @@ public:
     // Code may add its own listeners on top of the scene's binding.
     void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
 
+    // True while a press that began on the button is held; the look may show it.
+    bool pressed() const { return pressed_; }
+
     bool interactable_ = true;
     UiHandler onClick_;
+    bool pressed_ = false;  // set by the user-interface system
 
 private:
     std::vector<std::function<void()>> listeners_;

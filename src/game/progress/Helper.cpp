@@ -1,6 +1,7 @@
 #include "game/progress/Helper.h"
 
 #include <cstring>
+#include <iterator>
 
 #include <pugixml.hpp>
 
@@ -159,6 +160,26 @@ std::vector<int32_t> readArray(const pugi::xml_node& node) {
     return values;
 }
 
+struct Field {
+    const char* name;
+    void (*read)(SaveState&, const pugi::xml_node&);
+};
+
+const Field kFields[] = {
+    {"numOfCompLevels",
+     [](SaveState& s, const pugi::xml_node& n) { s.numOfCompLevels = readInt(n, n.name()); }},
+    {"overallScore",
+     [](SaveState& s, const pugi::xml_node& n) { s.overallScore = readInt(n, n.name()); }},
+    {"scorePerLevel",
+     [](SaveState& s, const pugi::xml_node& n) { s.scorePerLevel = readArray(n); }},
+    {"numOfStarsPerLevel",
+     [](SaveState& s, const pugi::xml_node& n) { s.numOfStarsPerLevel = readArray(n); }},
+    {"musicOn", [](SaveState& s, const pugi::xml_node& n) { s.musicOn = readBool(n); }},
+    {"sfxOn", [](SaveState& s, const pugi::xml_node& n) { s.sfxOn = readBool(n); }},
+    {"previousTrack",
+     [](SaveState& s, const pugi::xml_node& n) { s.previousTrack = elementText(n); }},
+};
+
 }  // namespace
 
 std::string Helper::Serilaize(const SaveState& toSerilaize) {
@@ -181,16 +202,14 @@ std::string Helper::Serilaize(const SaveState& toSerilaize) {
 }
 
 SaveState Helper::Deserialize(const std::string& toDeserialize) {
-    // A document copied from a file may still carry its byte order mark.
-    size_t skip = 0;
     pugi::xml_document doc;
-    // The declaration says utf-16 because it was written to an in-memory text; the bytes are UTF-8.
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer(toDeserialize.data() + skip, toDeserialize.size() - skip,
-                        pugi::parse_default, pugi::encoding_utf8);
+    // The declaration says utf-16 because it was written to an in-memory text; the bytes are
+    // UTF-8. pugixml skips the byte order mark that a document copied from a file may carry.
+    const pugi::xml_parse_result parsed = doc.load_buffer(
+        toDeserialize.data(), toDeserialize.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {
         throw SaveFormatError(std::string("not an XML document: ") + parsed.description() +
-                              " at offset " + std::to_string(parsed.offset + skip));
+                              " at offset " + std::to_string(parsed.offset));
     }
     const pugi::xml_node root = doc.document_element();
     if (std::strcmp(root.name(), "SaveState") != 0 || !isUnqualified(root)) {
@@ -200,33 +219,17 @@ SaveState Helper::Deserialize(const std::string& toDeserialize) {
 
     SaveState state;
     // Only the first element of each name counts; repeats are skipped like unknown elements.
-    bool seen[7] = {};
+    bool seen[std::size(kFields)] = {};
     for (pugi::xml_node child : root.children()) {
         if (child.type() != pugi::node_element || !isUnqualified(child)) {
             continue;
         }
-        const std::string name = child.name();
-        if (name == "numOfCompLevels" && !seen[0]) {
-            state.numOfCompLevels = readInt(child, name);
-            seen[0] = true;
-        } else if (name == "overallScore" && !seen[1]) {
-            state.overallScore = readInt(child, name);
-            seen[1] = true;
-        } else if (name == "scorePerLevel" && !seen[2]) {
-            state.scorePerLevel = readArray(child);
-            seen[2] = true;
-        } else if (name == "numOfStarsPerLevel" && !seen[3]) {
-            state.numOfStarsPerLevel = readArray(child);
-            seen[3] = true;
-        } else if (name == "musicOn" && !seen[4]) {
-            state.musicOn = readBool(child);
-            seen[4] = true;
-        } else if (name == "sfxOn" && !seen[5]) {
-            state.sfxOn = readBool(child);
-            seen[5] = true;
-        } else if (name == "previousTrack" && !seen[6]) {
-            state.previousTrack = elementText(child);
-            seen[6] = true;
+        for (size_t i = 0; i < std::size(kFields); ++i) {
+            if (!seen[i] && std::strcmp(child.name(), kFields[i].name) == 0) {
+                kFields[i].read(state, child);
+                seen[i] = true;
+                break;
+            }
         }
     }
     return state;

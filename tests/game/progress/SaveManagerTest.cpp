@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/MemoryStore.h"
 #include "game/progress/Helper.h"
+#include "game/progress/JSONUtil.h"
 
 namespace {
 
@@ -131,6 +132,30 @@ TEST_F(SaveManagerTest, ConvertFromArrayRefusesAShortArray) {
     EXPECT_EQ(manager.state.overallScore, 5);
     EXPECT_TRUE(manager.ConvertFromArray(std::vector<int32_t>(1002, 1)));
     EXPECT_EQ(manager.ConvertToArray(), std::vector<int32_t>(1002, 1));
+}
+
+// The cloud restore's path: read the whole text first, then copy into the record and save.
+TEST_F(SaveManagerTest, ACloudTextThatFailsLeavesTheRecordAndTheStoreAlone) {
+    SaveManager& manager = create();
+    manager.state.numOfStarsPerLevel[0] = 2;
+    manager.Save();
+    const SaveState before = manager.state;
+    const std::string stored = *store.get("save");
+
+    std::string lastBad = progressFixture("level1.json");
+    lastBad.replace(lastBad.rfind("\"800\""), 5, "\"8e2\"");
+    const std::string texts[] = {lastBad, "{\"myKey\":[\"3\",4]}",
+                                 "{\"myKey\":[\"1\",\"2\",\"3\"]}"};
+    for (const std::string& text : texts) {
+        try {
+            if (manager.ConvertFromArray(JSONUtil::JsonStringToArray(text, "myKey"))) {
+                manager.Save();
+            }
+        } catch (const CloudFormatError&) {
+        }
+        EXPECT_EQ(manager.state, before) << text.substr(0, 40);
+        EXPECT_EQ(store.get("save"), stored);
+    }
 }
 
 TEST_F(SaveManagerTest, TheManagerCreatedLastIsTheInstance) {

@@ -1,0 +1,169 @@
+#include "engine/render/TextRenderer.h"
+
+#include <fontconfig/fontconfig.h>
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+std::string TextRenderer::findFont(bool bold) {
+    std::string file;
+    if (FcInit() == FcFalse) {
+        return file;
+    }
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
+    if (pattern == nullptr) {
+        return file;
+    }
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    if (match != nullptr) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr) {
+            file = reinterpret_cast<const char*>(path);
+        }
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    if (TTF_Init() != 0) {
+        Log::write(std::string("render: text is off, SDL_ttf did not start: ") + TTF_GetError());
+        return;
+    }
+    ready_ = true;
+    files_[0] = findFont(false);
+    files_[1] = findFont(true);
+    if (files_[0].empty() && files_[1].empty()) {
+        Log::write("render: text is off, fontconfig finds no DejaVu Sans");
+    }
+}
+
+TextRenderer::~TextRenderer() {
+    for (auto& [key, cached] : pictures_) {
+        SDL_DestroyTexture(cached.texture);
+    }
+    for (auto& [key, f] : fonts_) {
+        if (f != nullptr) {
+            TTF_CloseFont(f);
+        }
+    }
+    if (ready_) {
+        TTF_Quit();
+    }
+}
+
+TTF_Font* TextRenderer::font(int pixels, bool bold) {
+    auto key = std::make_pair(pixels, bold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) {
+        return it->second;
+    }
+    const std::string& file = !files_[bold ? 1 : 0].empty() ? files_[bold ? 1 : 0] : files_[bold ? 0 : 1];
+    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
+    if (f == nullptr && !file.empty()) {
+        Log::write("render: cannot open the font " + file + ": " + TTF_GetError());
+    }
+    fonts_[key] = f;
+    return f;
+}
+
+TextRenderer::Cached* TextRenderer::picture(const DrawItem& item, int wrapWidth) {
+    int pixels = std::max(1, static_cast<int>(item.fontPixels));
+    std::string key = item.text;
+    key += '\x1f';
+    key += std::to_string(pixels) + (item.bold ? "b" : "r") + std::to_string(wrapWidth) + "a" +
+           std::to_string(static_cast<int>(item.align));
+    auto it = pictures_.find(key);
+    if (it != pictures_.end()) {
+        it->second.used = true;
+        return &it->second;
+    }
+    TTF_Font* f = font(pixels, item.bold);
+    if (f == nullptr) {
+        return nullptr;
+    }
+    TTF_SetFontWrappedAlign(f, item.align == DrawItem::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                               : item.align == DrawItem::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                      : TTF_WRAPPED_ALIGN_CENTER);
+    // Drawn white and tinted per draw, so a colour change does not make a new picture.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, item.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                          static_cast<Uint32>(wrapWidth));
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    Cached cached;
+    cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    cached.width = surface->w;
+    cached.height = surface->h;
+    cached.used = true;
+    SDL_FreeSurface(surface);
+    if (cached.texture == nullptr) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+    return &(pictures_[key] = cached);
+}
+
+void TextRenderer::draw(const DrawItem& item) {
+    if (!ready_ || item.text.empty()) {
+        return;
+    }
+    TTF_Font* f = font(std::max(1, static_cast<int>(item.fontPixels)), item.bold);
+    if (f == nullptr) {
+        return;
+    }
+    // A text that fits stays on one line; a longer one wraps at the rectangle's width.
+    int oneLine = 0;
+    int lineHeight = 0;
+    bool hasBreak = item.text.find('\n') != std::string::npos;
+    TTF_SizeUTF8(f, item.text.c_str(), &oneLine, &lineHeight);
+    int wrap = (hasBreak || oneLine > item.dst.width) ? std::max(1, static_cast<int>(item.dst.width)) : 0;
+    Cached* p = picture(item, wrap);
+    if (p == nullptr) {
+        return;
+    }
+    float x = item.dst.x + (item.dst.width - p->width) * 0.5f;
+    if (item.align == DrawItem::Align::Left) {
+        x = item.dst.x;
+    } else if (item.align == DrawItem::Align::Right) {
+        x = item.dst.x + item.dst.width - p->width;
+    }
+    SDL_FRect dst{std::round(x), std::round(item.dst.y + (item.dst.height - p->height) * 0.5f),
+                  static_cast<float>(p->width), static_cast<float>(p->height)};
+    SDL_SetTextureColorMod(p->texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
+    SDL_SetTextureAlphaMod(p->texture, channel(item.color.a));
+    if (item.angle == 0.0f) {
+        SDL_RenderCopyF(renderer_, p->texture, nullptr, &dst);
+    } else {
+        SDL_FPoint centre{item.dst.x + item.dst.width * 0.5f - dst.x, item.dst.y + item.dst.height * 0.5f - dst.y};
+        SDL_RenderCopyExF(renderer_, p->texture, nullptr, &dst, item.angle, &centre, SDL_FLIP_NONE);
+    }
+}
+
+void TextRenderer::endFrame() {
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (!it->second.used) {
+            SDL_DestroyTexture(it->second.texture);
+            it = pictures_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/render/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// Draws texts with SDL2_ttf in the system's DejaVu Sans (bold or regular), found through
+// fontconfig. A text's picture is made once and kept while the same text shows at the same size.
+class TextRenderer {
+public:
+    explicit TextRenderer(SDL_Renderer* renderer);
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // Draws the text item inside its rectangle: wrapped to its width, centred vertically, aligned
+    // horizontally as the item says.
+    void draw(const DrawItem& item);
+    // Lets go of the pictures of texts that were not drawn since the last call.
+    void endFrame();
+
+    // The font file fontconfig offers for the family; empty when none.
+    static std::string findFont(bool bold);
+
+private:
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        bool used = false;
+    };
+
+    TTF_Font* font(int pixels, bool bold);
+    Cached* picture(const DrawItem& item, int wrapWidth);
+
+    SDL_Renderer* renderer_;
+    bool ready_ = false;
+    std::string files_[2];
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::string, Cached> pictures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/object/GameObject.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/UiElements.h"
+#include "engine/ui/UiRaycast.h"
+
+namespace engine {
+
+UiSystem& UiSystem::of(World& world) {
+    if (UiSystem* existing = world.frameSystem<UiSystem>()) {
+        return *existing;
+    }
+    return static_cast<UiSystem&>(world.addFrameSystem(std::make_unique<UiSystem>()));
+}
+
+void UiSystem::frameStart(World& world) {
+    Input& input = world.input();
+    Vec2 raw = input.pointerPosition();
+    if (!initialised_) {
+        initialised_ = true;
+        gamePointer_ = raw;
+        lastReal_ = raw;
+    }
+    // What this system wrote last frame is no new pointer position.
+    Vec2 real = wrote_ && raw == written_ ? lastReal_ : raw;
+    Vec2 point = pointerToCanvas(real, input.screenWidth(), input.screenHeight());
+    bool pressed = input.pointerPressedThisFrame();
+    bool released = input.pointerReleasedThisFrame();
+
+    if (pressed) {
+        press(world, point);
+    }
+    bool consume = owner_ == Owner::Ui;
+    if (owner_ == Owner::Ui && (input.pointerHeld() || released)) {
+        drag(point);
+    }
+    if (released) {
+        // A release whose press this system never saw belongs to whatever lies under it.
+        consume = consume || (owner_ == Owner::None && raycastUi(world, point) != nullptr);
+        release(world, point);
+        releasedAt_ = real;
+    }
+    if (consume && (pressed || released)) {
+        input.consumePointer();
+    }
+
+    if (holding_ && owner_ != Owner::Ui && real != releasedAt_) {
+        holding_ = false;
+    }
+    if (holding_) {
+        input.setPointerPosition(gamePointer_);
+        written_ = gamePointer_;
+        wrote_ = true;
+    } else {
+        gamePointer_ = real;
+        wrote_ = false;
+    }
+    lastReal_ = real;
+}
+
+void UiSystem::press(World& world, Vec2 canvasPoint) {
+    endGesture();
+    GameObject* hit = raycastUi(world, canvasPoint);
+    if (hit == nullptr) {
+        owner_ = Owner::Game;
+        holding_ = false;
+        return;
+    }
+    owner_ = Owner::Ui;
+    holding_ = true;
+    GameObject* control = controlOf(hit);
+    if (control == nullptr) {
+        return;
+    }
+    if (auto* button = control->getComponent<Button>(); button != nullptr && button->interactable()) {
+        button->pressed_ = true;
+        pressed_ = button->ref<Button>();
+    } else if (auto* slider = control->getComponent<Slider>();
+               slider != nullptr && slider->interactable()) {
+        dragged_ = slider->ref<Slider>();
+    }
+}
+
+void UiSystem::release(World& world, Vec2 canvasPoint) {
+    Button* button = pressed_.get();
+    if (owner_ == Owner::Ui && button != nullptr) {
+        GameObject* control = controlOf(raycastUi(world, canvasPoint));
+        bool over = control == &button->gameObject();
+        button->pressed_ = false;
+        if (over && button->interactable() && button->gameObject().activeInHierarchy()) {
+            button->click();
+        }
+    }
+    endGesture();
+}
+
+void UiSystem::drag(Vec2 canvasPoint) {
+    Slider* slider = dragged_.get();
+    if (slider == nullptr || !slider->interactable() || !slider->gameObject().activeInHierarchy()) {
+        return;
+    }
+    auto rect = canvasRect(slider->gameObject());
+    if (!rect || rect->width <= 0.0f) {
+        return;
+    }
+    float f = std::clamp((canvasPoint.x - rect->x) / rect->width, 0.0f, 1.0f);
+    slider->setValue(slider->minValue_ + (slider->maxValue_ - slider->minValue_) * f);
+}
+
+void UiSystem::endGesture() {
+    if (Button* button = pressed_.get()) {
+        button->pressed_ = false;
+    }
+    pressed_ = nullptr;
+    dragged_ = nullptr;
+    owner_ = Owner::None;
+}
+
+}  // namespace engine

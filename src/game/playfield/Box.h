@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+
+class PowerUp;
+
+// A brick: cracks and breaks under hits of balls and laser bullets, scores, may drop a pickup, and
+// in fire mode is a trigger area that breaks at one touch.
+class Box final : public engine::Component {
+  public:
+    static constexpr int kLayer = 11;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onCollisionEnter(const engine::Collision& collision) override;
+    void onTriggerEnter(engine::GameObject& other) override;
+
+    void createPowerUp(const std::string& name);
+    void TriggerSparklesVFX();
+    void setFireBallCounter(float f) { fireBallCounter = f; }
+    float getFireBallCounter() const { return fireBallCounter; }
+    int32_t getK() const { return k; }
+
+    // The kind of pickup that the roll s in [1, 90] chooses.
+    static const char* pickupForRoll(float s);
+    // The upper bound of the drop roll.
+    static float dropBound(bool firstBallIsFire, bool fewPickupsFalling);
+    // The x at which a pickup is released over a brick or ball at x.
+    static float clampPickupX(float x);
+
+    // Scene fields.
+    engine::Ref<PowerUp> powerUp;
+    int32_t numOfHits = 0;
+
+  private:
+    friend struct BoxTestAccess;
+
+    void breakBrick(engine::GameObject& other, int32_t base);
+    void rollForDrop();
+    void crack(const char* spritePath);
+
+    int32_t k = 0;
+    float fireBallCounter = 0.0f;
+};

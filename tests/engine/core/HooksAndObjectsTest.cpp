@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/TestSupport.h"
+#include "engine/core/RecorderComponent.h"
+#include "engine/log/Log.h"
+#include "engine/scene/SceneLibrary.h"
+#include "engine/scene/World.h"
+
+using engine::GameObject;
+using engine::World;
+using testsupport::journal;
+
+namespace {
+size_t indexOf(const std::string& line) {
+    auto& j = journal();
+    return static_cast<size_t>(std::find(j.begin(), j.end(), line) - j.begin());
+}
+}  // namespace
+
+TEST(SceneHooks, EveryCreationCallComesBeforeAnyStartAndStartBeforeFirstUpdate) {
+    journal().clear();
+    World world(testsupport::fixtureConfig());
+    world.loadSceneNow("Hooks");
+    world.step(1.0f / 60);
+
+    std::vector<std::string> creations = {"A:creation", "B:creation", "Child:creation"};
+    std::vector<std::string> starts = {"A:start", "B:start", "Child:start"};
+    size_t lastCreation = 0;
+    size_t firstStart = journal().size();
+    for (auto& c : creations) {
+        ASSERT_LT(indexOf(c), journal().size()) << c;
+        lastCreation = std::max(lastCreation, indexOf(c));
+    }
+    for (auto& s : starts) {
+        ASSERT_LT(indexOf(s), journal().size()) << s;
+        firstStart = std::min(firstStart, indexOf(s));
+    }
+    EXPECT_LT(lastCreation, firstStart);
+    EXPECT_LT(indexOf("A:start"), indexOf("A:update"));
+    // The inactive child is neither created nor started until it is activated.
+    EXPECT_EQ(indexOf("Hidden:creation"), journal().size());
+    world.find("B")->transform().find("Hidden")->setActive(true);
+    EXPECT_LT(indexOf("Hidden:creation"), journal().size());
+}
+
+TEST(Objects, LookupsSeeActiveObjectsInCreationOrderAndChildrenWhateverTheirState) {
+    World world(testsupport::fixtureConfig());
+    world.loadSceneNow("Hooks");
+    auto things = world.findAllWithTag("Thing");
+    ASSERT_EQ(things.size(), 3u);
+    EXPECT_EQ(things[0]->name(), "A");
+    EXPECT_EQ(things[1]->name(), "B");
+    EXPECT_EQ(things[2]->name(), "Child");
+    EXPECT_EQ(world.find("Hidden"), nullptr);
+    ASSERT_NE(world.find("B")->transform().find("Hidden"), nullptr);
+
+    GameObject* a = world.find("A");
+    a->setActive(false);
+    EXPECT_EQ(world.find("A"), nullptr);
+    EXPECT_EQ(world.findWithTag("Thing")->name(), "B");
+    EXPECT_EQ(world.countWithTag("Thing"), 2);
+    // A tag given later keeps the object in its creation place among the others.
+    a->setActive(true);
+    a->setTag("Other");
+    a->setTag("Thing");
+    EXPECT_EQ(world.findWithTag("Thing")->name(), "A");
+}
+
+TEST(Objects, RemovalTakesEffectAtTheEndOfTheFrame) {
+    World world(testsupport::fixtureConfig());
+    world.loadSceneNow("Hooks");
+    GameObject* a = world.find("A");
+    auto handle = a->ref();
+    world.destroy(*a);
+    EXPECT_EQ(world.countWithTag("Thing"), 3);
+    EXPECT_EQ(world.find("A"), a);
+    EXPECT_TRUE(a->isBeingRemoved());
+    world.step(1.0f / 60);
+    EXPECT_EQ(world.find("A"), nullptr);
+    EXPECT_EQ(world.countWithTag("Thing"), 2);
+    EXPECT_EQ(handle.get(), nullptr);
+    // A handle held by another component reads as null too.
+    EXPECT_FALSE(world.find("B")->getComponent<Recorder>()->other);
+}
+
+TEST(Objects, RemovalAfterADelayRunsInScaledTime) {
+    World world(testsupport::fixtureConfig());
+    world.loadSceneNow("Hooks");
+    world.destroy(*world.find("A"), 0.5f);
+    world.stepFrames(20);
+    EXPECT_NE(world.find("A"), nullptr);
+    world.time().setTimeScale(0);
+    world.stepFrames(60);
+    EXPECT_NE(world.find("A"), nullptr);
+    world.time().setTimeScale(1);
+    world.stepFrames(12);
+    EXPECT_EQ(world.find("A"), nullptr);
+}
+
+TEST(Objects, CopyIsNamedCloneAndItsInnerReferencesPointIntoTheCopy) {
+    World world(testsupport::fixtureConfig());
+    world.loadSceneNow("Hooks");
+    GameObject* b = world.find("B");
+    b->getComponent<Recorder>()->other = b->transform().find("Child")->ref();
+    GameObject& copy = world.instantiate(*b, {3, 4, 0}, engine::Quat::fromEulerZ(90));
+
+    EXPECT_EQ(copy.name(), "B(Clone)");
+    EXPECT_EQ(copy.tag(), "Thing");
+    EXPECT_NEAR(copy.transform().position().x, 3.0f, 1e-6);
+    GameObject* copiedChild = copy.transform().find("Child");
+    ASSERT_NE(copiedChild, nullptr);
+    EXPECT_EQ(copiedChild->name(), "Child");
+    EXPECT_NE(copy.transform().find("Hidden"), nullptr);
+    // Inside the copied tree: redirected. Outside it: unchanged.
+    EXPECT_EQ(copy.getComponent<Recorder>()->other.get(), copiedChild);
+    EXPECT_EQ(copiedChild->getComponent<Recorder>()->otherRecorder.get(), world.find("A")->getComponent<Recorder>());
+    // Only scene fields travel with a copy.
+    b->getComponent<Recorder>()->updates = 99;
+    EXPECT_EQ(world.instantiate(*b).getComponent<Recorder>()->updates, 0);
+}
+
+TEST(Objects, SurvivorsStayAcrossASingleModeLoad) {
+    journal().clear();
+    World world(testsupport::fixtureConfig());
+    world.loadSceneNow("Hooks");
+    world.dontDestroyOnLoad(*world.find("A"));
+    EXPECT_TRUE(world.loadScene("Second"));
+    EXPECT_NE(world.find("B"), nullptr);  // the load waits for the end of the frame
+    world.step(1.0f / 60);
+    EXPECT_EQ(world.activeSceneName(), "Second");
+    EXPECT_NE(world.find("A"), nullptr);
+    EXPECT_EQ(world.find("B"), nullptr);
+    EXPECT_EQ(world.find("Child"), nullptr);
+    ASSERT_NE(world.find("Fresh"), nullptr);
+    // Objects of an included template come first; the scene's own overrides reach them.
+    ASSERT_NE(world.find("Common"), nullptr);
+    EXPECT_EQ(world.find("Common")->getComponent<Recorder>()->number, 42);
+    EXPECT_LT(world.find("Common")->id(), world.find("Fresh")->id());
+}
+
+TEST(Scenes, AnUnknownSceneIsRefusedAndTheCurrentOneStays) {
+    engine::LogCapture log;
+    World world(testsupport::fixtureConfig());
+    world.loadSceneNow("Hooks");
+    EXPECT_FALSE(world.loadScene("Level 999"));
+    world.step(1.0f / 60);
+    EXPECT_EQ(world.activeSceneName(), "Hooks");
+    EXPECT_NE(world.find("A"), nullptr);
+    EXPECT_EQ(log.count("no scene named \"Level 999\""), 1);
+}
+
+TEST(Scenes, BadContentNamesTheFileTheObjectAndTheField) {
+    struct Case {
+        const char* scene;
+        std::vector<std::string> fragments;
+    };
+    const Case cases[] = {
+        {"Bad Type", {"badtype.json", "X/Y", "unknown component type \"NoSuchThing\""}},
+        {"Bad Field", {"badfield.json", "X [Recorder]", "unknown field \"colour\""}},
+        {"Bad Value", {"badvalue.json", "X [Recorder]", "field \"number\"", "expected an integer"}},
+        {"Bad Ref", {"badref.json", "X [Recorder]", "field \"other\"", "Nowhere/Child"}},
+    };
+    for (const auto& c : cases) {
+        World world(testsupport::fixtureConfig());
+        try {
+            world.loadSceneNow(c.scene);
+            ADD_FAILURE() << c.scene << " loaded";
+        } catch (const engine::SceneError& e) {
+            for (const auto& f : c.fragments) {
+                EXPECT_NE(std::string(e.what()).find(f), std::string::npos) << e.what() << " lacks " << f;
+            }
+        }
+        EXPECT_TRUE(world.objects().empty()) << c.scene;
+    }
+    // A queued load of bad content leaves the running scene as it was.
+    engine::LogCapture log;
+    World world(testsupport::fixtureConfig());
+    world.loadSceneNow("Hooks");
+    EXPECT_TRUE(world.loadScene("Bad Value"));
+    world.step(1.0f / 60);
+    EXPECT_EQ(world.activeSceneName(), "Hooks");
+    EXPECT_NE(world.find("A"), nullptr);
+    EXPECT_TRUE(log.contains("badvalue.json"));
+}

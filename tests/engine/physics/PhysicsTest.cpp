@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/TestSupport.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/World.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+
+namespace {
+// Records every contact that reaches its object, with the velocity of the ball at that moment.
+class ContactLog : public engine::Component {
+public:
+    struct Entry {
+        std::string other;
+        bool trigger;
+        Vec2 ballVelocity;
+        int frame;
+    };
+    void onCollisionEnter(const engine::Collision& c) override { note(c.gameObject->name(), false); }
+    void onTriggerEnter(GameObject& other) override { note(other.name(), true); }
+    std::vector<Entry> entries;
+    engine::Rigidbody2D* ball = nullptr;
+
+private:
+    void note(const std::string& other, bool trigger) {
+        entries.push_back({other, trigger, ball != nullptr ? ball->velocity() : Vec2{},
+                           static_cast<int>(world().time().frameCount())});
+    }
+};
+
+struct Arena {
+    World world{testsupport::fixtureConfig()};
+    GameObject* ball = nullptr;
+    GameObject* wall = nullptr;
+    engine::Rigidbody2D* body = nullptr;
+    ContactLog* ballLog = nullptr;
+    ContactLog* wallLog = nullptr;
+
+    // A ball at x = 0 flying right at 5 units per second towards a wall at x = 3.
+    explicit Arena(bool wallIsTrigger = false, int wallLayer = 10) {
+        ball = &world.createObject("Ball");
+        ball->setLayer(8);
+        body = ball->addComponent<engine::Rigidbody2D>();
+        body->gravityScale_ = 0;
+        auto* circle = ball->addComponent<engine::CircleCollider2D>();
+        circle->radius_ = 0.15f;
+        circle->bounciness_ = 1;
+        body->setVelocity({5, 0});
+        ballLog = ball->addComponent<ContactLog>();
+        ballLog->ball = body;
+
+        wall = &world.createObject("Wall");
+        wall->setLayer(wallLayer);
+        wall->transform().setPosition({3, 0, 0});
+        auto* box = wall->addComponent<engine::BoxCollider2D>();
+        box->size_ = {0.4f, 10};
+        box->isTrigger_ = wallIsTrigger;
+        box->bounciness_ = 1;
+        wallLog = wall->addComponent<ContactLog>();
+        wallLog->ball = body;
+    }
+    int framesUntilContact(int limit = 200) {
+        for (int f = 1; f <= limit; ++f) {
+            world.step(1.0f / 60);
+            if (!ballLog->entries.empty()) {
+                return f;
+            }
+        }
+        return -1;
+    }
+};
+}  // namespace
+
+TEST(Physics, ABounceReportsCollisionBeginOnceToBothWithTheBouncedVelocity) {
+    Arena a;
+    ASSERT_GT(a.framesUntilContact(), 0);
+    a.world.stepFrames(60);
+    ASSERT_EQ(a.ballLog->entries.size(), 1u);
+    ASSERT_EQ(a.wallLog->entries.size(), 1u);
+    EXPECT_EQ(a.ballLog->entries[0].other, "Wall");
+    EXPECT_EQ(a.wallLog->entries[0].other, "Ball");
+    EXPECT_FALSE(a.ballLog->entries[0].trigger);
+    EXPECT_LT(a.ballLog->entries[0].ballVelocity.x, -4.9f);  // already reflected
+    EXPECT_LT(a.ball->transform().position().x, 2.0f);
+}
+
+TEST(Physics, ATriggerReportsTriggerBeginAndDoesNotBounce) {
+    Arena a(true);
+    ASSERT_GT(a.framesUntilContact(), 0);
+    ASSERT_EQ(a.ballLog->entries.size(), 1u);
+    EXPECT_TRUE(a.ballLog->entries[0].trigger);
+    EXPECT_TRUE(a.wallLog->entries[0].trigger);
+    EXPECT_NEAR(a.ballLog->entries[0].ballVelocity.x, 5.0f, 1e-4);
+    a.world.stepFrames(60);
+    EXPECT_GT(a.ball->transform().position().x, 3.5f);
+}
+
+TEST(Physics, TheLayerMatrixStopsAContact) {
+    Arena a(false, 10);
+    a.ball->setLayer(9);  // "Ghost" ignores "Wall" in the fixture settings
+    EXPECT_EQ(a.framesUntilContact(90), -1);
+    EXPECT_GT(a.ball->transform().position().x, 3.5f);
+    EXPECT_TRUE(a.wallLog->entries.empty());
+}
+
+TEST(Physics, AGrownBallHitsTheWallEarlier) {
+    Arena normal;
+    int normalFrames = normal.framesUntilContact();
+    Arena grown;
+    grown.world.step(1.0f / 60);
+    grown.ball->transform().setLocalScale({3, 3, 1});  // radius 0.15 becomes 0.45
+    int grownFrames = grown.framesUntilContact() + 1;
+    ASSERT_GT(normalFrames, 0);
+    EXPECT_LT(grownFrames, normalFrames);
+}
+
+TEST(Physics, MovingAnObjectFromCodeMovesItsBodyBeforeTheNextStep) {
+    Arena a;
+    a.ball->transform().setPosition({2.7f, 0, 0});
+    a.world.step(0.02f);
+    EXPECT_FALSE(a.ballLog->entries.empty());
+}
+
+TEST(Physics, ContactsWithARemovedObjectAreNotDelivered) {
+    Arena a;
+    a.world.destroy(*a.wall);
+    a.world.step(1.0f / 60);
+    EXPECT_EQ(a.framesUntilContact(90), -1);
+}
