@@ -1,1 +1,82 @@
-int main() { return 0; }
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "AppOptions.h"
+#include "engine/app/Application.h"
+#include "engine/audio/SdlAudioBackend.h"
+#include "engine/log/Log.h"
+#include "engine/scene/SceneLibrary.h"
+#include "engine/scene/World.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/SqliteStore.h"
+
+namespace {
+void printFrameStats(const engine::Application& app) {
+    const engine::FrameStats& s = app.stats();
+    std::printf(
+        "{\"renderer\": \"%s\", \"frames\": %zu, \"drawnFrames\": %zu, \"medianMs\": %.3f, \"p99Ms\": %.3f, "
+        "\"drawnMedianMs\": %.3f, \"drawnP99Ms\": %.3f}\n",
+        app.rendererName().c_str(), s.frames(), s.drawnFrames(), s.percentile(0.5), s.percentile(0.99),
+        s.drawnPercentile(0.5), s.drawnPercentile(0.99));
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    AppOptions options;
+    if (auto error = parseAppOptions(argc, argv, options)) {
+        std::fprintf(stderr, "tessaroll: %s\n%s", error->c_str(), kAppUsage);
+        return 1;
+    }
+    if (options.help) {
+        std::fputs(kAppUsage, stdout);
+        return 0;
+    }
+    std::unique_ptr<engine::SqliteStore> store;
+    try {
+        std::string folder = engine::DataFolder::prepare(options.dataDir);
+        store = std::make_unique<engine::SqliteStore>(engine::DataFolder::storeFile(folder));
+    } catch (const engine::StoreError& e) {
+        std::fprintf(stderr, "tessaroll: the data folder cannot be used: %s\n", e.what());
+        return 2;
+    }
+    std::string audioError;
+    std::unique_ptr<engine::AudioBackend> audio = engine::SdlAudioBackend::open(audioError);
+    if (!audio) {
+        engine::Log::write("audio: no sound device (" + audioError + "); the game plays silently");
+        audio = std::make_unique<engine::SilentAudioBackend>();
+    }
+
+    engine::WorldConfig config;
+    config.store = store.get();
+    config.audio = audio.get();
+    if (options.contentDir) {
+        config.contentDir = *options.contentDir;
+    }
+    engine::World world(config);
+    try {
+        engine::WindowOptions window;
+        window.width = options.width;
+        window.height = options.height;
+        window.redrawEveryFrame = options.redrawEveryFrame;
+        engine::Application app(world, window);
+        world.loadSceneNow(options.level);
+        auto start = std::chrono::steady_clock::now();
+        while (app.runFrame()) {
+            std::chrono::duration<double> ran = std::chrono::steady_clock::now() - start;
+            if (options.quitAfterSeconds > 0.0 && ran.count() >= options.quitAfterSeconds) {
+                break;
+            }
+        }
+        if (options.frameStats) {
+            printFrameStats(app);
+        }
+    } catch (const engine::AppError& e) {
+        std::fprintf(stderr, "tessaroll: %s\n", e.what());
+        return 1;
+    } catch (const engine::SceneError& e) {
+        std::fprintf(stderr, "tessaroll: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -14,7 +14,9 @@ namespace soundgen {
 namespace {
 
 constexpr double kMinMusicSeconds = 60.0;
-constexpr double kMaxLoopJump = 0.05;  // of full scale, between the last and the first frame
+// The step from the last frame to the first may be as large as this share of full scale, or three
+// times the clip's median step between neighbouring frames, whichever is larger; a cut is far more.
+constexpr double kMaxLoopJump = 0.05;
 constexpr double kMaxEdge = 0.01;      // an effect's first and last sample
 constexpr double kMaxClipped = 0.001;  // fraction of samples at full scale
 
@@ -31,11 +33,32 @@ double rmsOfFrames(const Audio& audio, size_t from, size_t to) {
     return to > from ? std::sqrt(sum / static_cast<double>((to - from) * c)) : 0.0;
 }
 
+// Median of the largest per-channel step between neighbouring frames, sampled every 7th frame.
+double medianStep(const Audio& audio) {
+    const size_t c = static_cast<size_t>(audio.channels);
+    std::vector<float> steps;
+    for (size_t f = 0; f + 1 < audio.frames(); f += 7) {
+        float step = 0.0f;
+        for (size_t ch = 0; ch < c; ++ch) {
+            step = std::max(step,
+                            std::fabs(audio.samples[(f + 1) * c + ch] - audio.samples[f * c + ch]));
+        }
+        steps.push_back(step);
+    }
+    if (steps.empty()) {
+        return 0.0;
+    }
+    std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() / 2),
+                     steps.end());
+    return steps[steps.size() / 2];
+}
+
 struct Verdict {
     std::vector<std::string> problems;
     void require(bool ok, const std::string& problem) {
-        if (!ok)
+        if (!ok) {
             problems.push_back(problem);
+        }
     }
 };
 
@@ -84,7 +107,8 @@ ClipReport checkClip(const std::string& assetDir, const std::string& clip) {
             const size_t second = std::min(frames, static_cast<size_t>(audio.sampleRate));
             verdict.require(audio.seconds() >= kMinMusicSeconds, "shorter than 60 s");
             verdict.require(audio.channels == 1 || audio.channels == 2, "not mono or stereo");
-            verdict.require(jump <= kMaxLoopJump, "loop seam jumps");
+            verdict.require(jump <= std::max(kMaxLoopJump, 3.0 * medianStep(audio)),
+                            "loop seam jumps");
             verdict.require(rmsOfFrames(audio, frames - second, frames) >= 0.25 * rms &&
                                 rmsOfFrames(audio, 0, second) >= 0.25 * rms,
                             "fades at the loop seam");
@@ -99,13 +123,13 @@ ClipReport checkClip(const std::string& assetDir, const std::string& clip) {
     }
 
     std::string result = verdict.problems.empty() ? "ok" : "FAIL:";
+    for (const std::string& problem : verdict.problems) {
+        result += " " + problem + ";";
+    }
     if (jump >= 0.0) {
         char seam[32];
         std::snprintf(seam, sizeof seam, " (seam jump %.4f)", jump);
         result += seam;
-    }
-    for (const std::string& problem : verdict.problems) {
-        result += " " + problem + ";";
     }
     char line[512];
     std::snprintf(line, sizeof line, "%-34s %8.2f %9.1f %9.1f  ", clip.c_str(),

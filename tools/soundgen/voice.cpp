@@ -13,29 +13,29 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 
 Wave parseWave(const std::string& name, const Where& where) {
-    if (name == "none")
-        return Wave::kNone;
-    if (name == "sine")
-        return Wave::kSine;
-    if (name == "triangle")
-        return Wave::kTriangle;
-    if (name == "saw")
-        return Wave::kSaw;
-    if (name == "square")
-        return Wave::kSquare;
-    where.fail("unknown wave '" + name + "'");
+    static const std::map<std::string, Wave> kWaves = {
+        {"none", Wave::kNone}, {"sine", Wave::kSine},     {"triangle", Wave::kTriangle},
+        {"saw", Wave::kSaw},   {"square", Wave::kSquare},
+    };
+    const auto found = kWaves.find(name);
+    if (found == kWaves.end()) {
+        where.fail("unknown wave '" + name + "'");
+    }
+    return found->second;
 }
 
 FilterType parseFilter(const std::string& name, const Where& where) {
-    if (name == "none")
-        return FilterType::kNone;
-    if (name == "lp")
-        return FilterType::kLowPass;
-    if (name == "hp")
-        return FilterType::kHighPass;
-    if (name == "bp")
-        return FilterType::kBandPass;
-    where.fail("unknown filter '" + name + "'");
+    static const std::map<std::string, FilterType> kFilters = {
+        {"none", FilterType::kNone},
+        {"lp", FilterType::kLowPass},
+        {"hp", FilterType::kHighPass},
+        {"bp", FilterType::kBandPass},
+    };
+    const auto found = kFilters.find(name);
+    if (found == kFilters.end()) {
+        where.fail("unknown filter '" + name + "'");
+    }
+    return found->second;
 }
 
 // Band-limited step correction, so saw and square stay free of aliasing whistles.
@@ -195,8 +195,9 @@ void Mix::add(long long frame, double l, double r) {
     const long long n = static_cast<long long>(left.size());
     if (wrap) {
         frame %= n;
-        if (frame < 0)
+        if (frame < 0) {
             frame += n;
+        }
     } else if (frame < 0 || frame >= n) {
         return;
     }

@@ -70,7 +70,7 @@ json readFile(const std::string& contentDir, const std::string& path, std::strin
     file = contentDir + "/anim/" + path + ".json";
     std::ifstream in(file);
     if (!in) {
-        throw AnimContentError("anim: no animation file \"" + path + "\" (" + file + ")");
+        throw AnimContentError("no animation file \"" + path + "\" (" + file + ")");
     }
     try {
         return json::parse(in);

@@ -37,7 +37,6 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     player_.stop();
     if (ensureController() && gameObject().activeInHierarchy()) {
         enterState(controller_->states[controller_->defaultState]);
-        player_.applyPose();
     }
 }
 
@@ -68,10 +67,11 @@ bool Animator::ensureController() {
 
 void Animator::awake() { ensureController(); }
 
+// The pose is first written by the next per-frame call, which comes before anything is drawn;
+// writing it here could switch objects on and off while their scene is still being created.
 void Animator::onEnable() {
     if (ensureController()) {
         enterState(controller_->states[controller_->defaultState]);
-        player_.applyPose();
     }
 }
 

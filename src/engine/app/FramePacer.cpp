@@ -23,7 +23,6 @@ double FramePacer::beginFrame() {
         elapsed = std::chrono::duration<double>(now - frameStart_).count();
     }
     started_ = true;
-    previousStart_ = frameStart_;
     frameStart_ = now;
     return elapsed;
 }

@@ -28,7 +28,6 @@ private:
     bool vsync_;
     bool started_ = false;
     Clock::time_point frameStart_{};
-    Clock::time_point previousStart_{};
     std::deque<double> presentIntervals_;
     Clock::time_point lastPresent_{};
     bool presentedBefore_ = false;

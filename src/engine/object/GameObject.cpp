@@ -85,8 +85,8 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
         world_.callHook(*c, "creation", [c] { c->awake(); });
         if (activeInHierarchy()) {
             world_.callHook(*c, "enable", [c] { c->onEnable(); });
+            world_.queueStart(*c);
         }
-        world_.objectActivated(*this);
     }
     return *c;
 }

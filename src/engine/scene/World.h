@@ -135,6 +135,7 @@ public:
     void startRoutine(Component& c, Routine routine);
     void stopRoutines(Component& c);
     void componentAttached(Component& c);
+    void queueStart(Component& c) { pendingStarts_.push_back(c.ref()); }
     void objectActivated(GameObject& o);
     void objectDeactivated(GameObject& o);
     void renameIndexed(GameObject& o, const std::string& oldName);

@@ -8,8 +8,14 @@ namespace engine {
 
 // A games service that keeps every report in memory, for the headless runner and tests.
 class MemoryGamesService final : public GamesService {
-public:
-    enum class Kind { AchievementProgress, AchievementIncrement, LeaderboardScore, AchievementsScreen, LeaderboardsScreen };
+  public:
+    enum class Kind {
+        AchievementProgress,
+        AchievementIncrement,
+        LeaderboardScore,
+        AchievementsScreen,
+        LeaderboardsScreen
+    };
 
     struct Report {
         Kind kind;
@@ -19,9 +25,11 @@ public:
         int64_t score = 0;
     };
 
-    void reportAchievementProgress(const std::string& achievementId, double percent, Done done) override;
+    void reportAchievementProgress(const std::string& achievementId, double percent,
+                                   Done done) override;
     void incrementAchievement(const std::string& achievementId, int32_t steps, Done done) override;
-    void reportLeaderboardScore(const std::string& leaderboardId, int64_t score, Done done) override;
+    void reportLeaderboardScore(const std::string& leaderboardId, int64_t score,
+                                Done done) override;
     void showAchievementsScreen() override;
     void showLeaderboardsScreen() override;
 
@@ -29,7 +37,7 @@ public:
     std::vector<Report> reportsOf(Kind kind) const;
     void clear() { reports_.clear(); }
 
-private:
+  private:
     std::vector<Report> reports_;
 };
 

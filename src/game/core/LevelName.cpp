@@ -12,7 +12,8 @@ std::vector<std::string> splitSceneName(const std::string& sceneName) {
     std::string::size_type from = 0;
     while (true) {
         auto blank = sceneName.find(' ', from);
-        words.push_back(sceneName.substr(from, blank == std::string::npos ? std::string::npos : blank - from));
+        words.push_back(
+            sceneName.substr(from, blank == std::string::npos ? std::string::npos : blank - from));
         if (blank == std::string::npos) {
             return words;
         }

@@ -22,7 +22,8 @@ engine::GameObject& requireChild(engine::GameObject& parent, const std::string& 
     if (engine::GameObject* o = parent.transform().find(childName)) {
         return *o;
     }
-    throw engine::MissingObjectError("\"" + parent.name() + "\" has no child \"" + childName + "\"");
+    throw engine::MissingObjectError("\"" + parent.name() + "\" has no child \"" + childName +
+                                     "\"");
 }
 
 SaveManager& saveManager() {
@@ -33,7 +34,8 @@ SaveManager& saveManager() {
 }
 
 std::string componentName(const std::type_info& type) {
-    if (const engine::ComponentType* t = engine::ComponentRegistry::instance().find(std::type_index(type))) {
+    if (const engine::ComponentType* t =
+            engine::ComponentRegistry::instance().find(std::type_index(type))) {
         return t->name;
     }
     return type.name();

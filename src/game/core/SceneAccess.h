@@ -9,7 +9,8 @@
 class SaveManager;
 
 // Look-ups of the scene objects that the rules require. A missing one throws
-// engine::MissingObjectError, which ends the running callback with a log line naming what is missing.
+// engine::MissingObjectError, which ends the running callback with a log line naming what is
+// missing.
 namespace core {
 
 engine::GameObject& requireObject(engine::World& world, const std::string& name);
@@ -26,7 +27,8 @@ T& requireComponent(engine::GameObject& object) {
     if (T* c = object.getComponent<T>()) {
         return *c;
     }
-    throw engine::MissingObjectError("\"" + object.name() + "\" has no " + componentName(typeid(T)));
+    throw engine::MissingObjectError("\"" + object.name() + "\" has no " +
+                                     componentName(typeid(T)));
 }
 
 template <class T>
@@ -44,7 +46,8 @@ T& requireRef(const engine::Ref<T>& ref, const char* what) {
     if (T* t = ref.get()) {
         return *t;
     }
-    throw engine::MissingObjectError(std::string("the reference ") + what + " is not set or is gone");
+    throw engine::MissingObjectError(std::string("the reference ") + what +
+                                     " is not set or is gone");
 }
 
 }  // namespace core

@@ -37,11 +37,17 @@ engine::Rigidbody2D& Ball::body() {
     return core::requireComponent<engine::Rigidbody2D>(gameObject());
 }
 
-engine::GameObject& Ball::arrowObject() { return core::requireChild(gameObject(), "Arrows particle"); }
+engine::GameObject& Ball::arrowObject() {
+    return core::requireChild(gameObject(), "Arrows particle");
+}
 
-RotationArrow& Ball::arrow() { return core::requireComponent<RotationArrow>(arrowObject()); }
+RotationArrow& Ball::arrow() {
+    return core::requireComponent<RotationArrow>(arrowObject());
+}
 
-Counter& Ball::levelState() { return core::requireRef(counter, "Ball.counter"); }
+Counter& Ball::levelState() {
+    return core::requireRef(counter, "Ball.counter");
+}
 
 void Ball::LoadSaveManager() {
     SaveManager& save = core::saveManager();
@@ -89,7 +95,8 @@ void Ball::update() {
         isMagnet = false;
         isFirstLaunch = false;
         magnetCounter = 0.0f;
-        core::requireComponent<engine::ParticleSystem>(arrowObject()).setStartColor(engine::Color::white());
+        core::requireComponent<engine::ParticleSystem>(arrowObject())
+            .setStartColor(engine::Color::white());
         if (arrow().GetIsTouchingMagnet()) {
             LauncBall(true);
         }
@@ -128,7 +135,8 @@ void Ball::update() {
     if (fireBallCounter >= kFireSeconds) {
         fireBallCounter = 0.0f;
         isFireBall = false;
-        core::requireComponent<engine::SpriteRenderer>(gameObject()).setColor(engine::Color::white());
+        core::requireComponent<engine::SpriteRenderer>(gameObject())
+            .setColor(engine::Color::white());
         setFireChildrenActive(false);
         numberOfBricks = 1;
     }
@@ -255,7 +263,9 @@ void Ball::SetDefaultValues() {
     magnetCounter = 10.0f;
 }
 
-void Ball::ReCalculateDirection() { body().setVelocity({0.0f, 0.0f}); }
+void Ball::ReCalculateDirection() {
+    body().setVelocity({0.0f, 0.0f});
+}
 
 TESS_REGISTER_COMPONENT(Ball, "Ball", {
     b.field("paddle", &Ball::paddle)

@@ -79,7 +79,8 @@ void Ball::onCollisionEnter(const engine::Collision& collision) {
     if (tag == "Paddle") {
         playOwnSfx("Sounds/Sfx/paddle");
         scoreFactor = 1;
-        const engine::Vec2 paddleAt = core::requireTagged(world(), "Paddle").transform().position().xy();
+        const engine::Vec2 paddleAt =
+            core::requireTagged(world(), "Paddle").transform().position().xy();
         direction = (transform().position().xy() - paddleAt).normalized();
         speed = rb.velocity().magnitude();
         rb.setVelocity(direction * speed);
@@ -95,8 +96,8 @@ void Ball::onCollisionEnter(const engine::Collision& collision) {
     }
 
     if (core::isBreakableBrickTag(tag) || tag == "BrickU") {
-        engine::Log::write("ball named: " + gameObject().name() + "collided with object tagged: " + tag +
-                           "and sfx on the ball is " + (sfxOn ? "True" : "False"));
+        engine::Log::write("ball named: " + gameObject().name() + "collided with object tagged: " +
+                           tag + "and sfx on the ball is " + (sfxOn ? "True" : "False"));
         antiStallNudge();
     }
 

@@ -36,7 +36,8 @@ GoogleManager& googleManager() {
     if (GoogleManager* m = GoogleManager::instance()) {
         return *m;
     }
-    throw engine::MissingObjectError("no GoogleManager (the games-service facade) in the running game");
+    throw engine::MissingObjectError(
+        "no GoogleManager (the games-service facade) in the running game");
 }
 
 }  // namespace
@@ -146,8 +147,9 @@ std::optional<int32_t> Counter::recordedLevel() {
     }
     if (!loggedUnrecorded) {
         loggedUnrecorded = true;
-        engine::Log::write("Counter: the scene \"" + world().activeSceneName() +
-                           "\" names no level from 1 to 500, so this win is shown but not recorded or reported");
+        engine::Log::write(
+            "Counter: the scene \"" + world().activeSceneName() +
+            "\" names no level from 1 to 500, so this win is shown but not recorded or reported");
     }
     return std::nullopt;
 }
@@ -216,7 +218,9 @@ int32_t Counter::rateStars(int32_t stars, float seconds, int32_t lives) {
     return stars;
 }
 
-void Counter::rateLevel() { numOfStarsPerLevel = rateStars(numOfStarsPerLevel, time, numOfLives); }
+void Counter::rateLevel() {
+    numOfStarsPerLevel = rateStars(numOfStarsPerLevel, time, numOfLives);
+}
 
 void Counter::chooseResultAnimation() {
     if (numOfStarsPerLevel == 3) {
@@ -274,7 +278,8 @@ void Counter::regularWin() {
     if (n) {
         reportLeaderboard(GPGSIds::leaderboard_highest_level, *n);
         recordScore(*n);
-        reportLeaderboard(GPGSIds::leaderboard_highest_score, core::saveManager().state.overallScore);
+        reportLeaderboard(GPGSIds::leaderboard_highest_score,
+                          core::saveManager().state.overallScore);
         recordStarsAndLevel(*n);
     }
     resultDisplayStep();

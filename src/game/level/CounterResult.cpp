@@ -41,7 +41,8 @@ void Counter::resultDisplayStep() {
 }
 
 void Counter::playResult() {
-    core::requireOn<engine::SkeletonAnimation>(world(), "Result").setAnimation(0, resultStars, false);
+    core::requireOn<engine::SkeletonAnimation>(world(), "Result")
+        .setAnimation(0, resultStars, false);
 }
 
 void Counter::playScore() {

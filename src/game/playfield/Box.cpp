@@ -20,10 +20,13 @@ constexpr float kPickupFallSpeed = -5.0f;
 constexpr float kBurstSeconds = 1.0f;
 constexpr int32_t kMaxScoreFactor = 10;
 
-const char* const kBurstTemplates[] = {"Shards1", "Shards2", "Shards3", "Shards4", "Shards5", "Krugovi", "Blic"};
+const char* const kBurstTemplates[] = {"Shards1", "Shards2", "Shards3", "Shards4",
+                                       "Shards5", "Krugovi", "Blic"};
 const char* const kFireChildren[] = {"PS-trail", "PS-Glow", "PS-Bubbles", "PS-Bubbles1"};
 
-bool isHitter(const engine::GameObject& o) { return o.compareTag("Ball") || o.compareTag("BulletCopy"); }
+bool isHitter(const engine::GameObject& o) {
+    return o.compareTag("Ball") || o.compareTag("BulletCopy");
+}
 
 bool isBigBallHit(engine::GameObject& o) {
     if (!o.compareTag("Ball")) {
@@ -34,7 +37,9 @@ bool isBigBallHit(engine::GameObject& o) {
 
 }  // namespace
 
-void Box::awake() { gameObject().setLayer(kLayer); }
+void Box::awake() {
+    gameObject().setLayer(kLayer);
+}
 
 void Box::start() {
     k = 0;
@@ -42,7 +47,8 @@ void Box::start() {
 }
 
 void Box::crack(const char* spritePath) {
-    core::requireComponent<engine::SpriteRenderer>(gameObject()).setSprite(world().resources().sprite(spritePath));
+    core::requireComponent<engine::SpriteRenderer>(gameObject())
+        .setSprite(world().resources().sprite(spritePath));
     TriggerSparklesVFX();
 }
 
@@ -174,11 +180,13 @@ void Box::createPowerUp(const std::string& name) {
     engine::World& w = world();
     const engine::Vec3 b = transform().position();
     engine::GameObject& original = core::requireRef(powerUp, "Box.powerUp").gameObject();
-    engine::GameObject& copy = w.instantiate(original, {clampPickupX(b.x), b.y, b.z}, transform().rotation());
+    engine::GameObject& copy =
+        w.instantiate(original, {clampPickupX(b.x), b.y, b.z}, transform().rotation());
     copy.transform().translate({0.0f, 0.0f, -2.0f});
     copy.transform().setLocalScale({kPickupScale, kPickupScale, kPickupScale});
     core::requireComponent<engine::Rigidbody2D>(copy).setVelocity({0.0f, kPickupFallSpeed});
-    core::requireComponent<engine::SpriteRenderer>(copy).setSprite(w.resources().sprite("LevelObjects/" + name));
+    core::requireComponent<engine::SpriteRenderer>(copy).setSprite(
+        w.resources().sprite("LevelObjects/" + name));
     copy.setTag("PowerUpCopy");
 }
 
@@ -186,10 +194,12 @@ void Box::TriggerSparklesVFX() {
     engine::World& w = world();
     const engine::Vec3 scale = transform().localScale();
     const engine::Vec3 s = gameObject().compareTag("Brick") ? scale : scale * 8.0f;
-    const engine::Color color = core::requireComponent<engine::SpriteRenderer>(gameObject()).color();
+    const engine::Color color =
+        core::requireComponent<engine::SpriteRenderer>(gameObject()).color();
     for (const char* name : kBurstTemplates) {
         engine::GameObject& original = core::requireObject(w, name);
-        engine::GameObject& copy = w.instantiate(original, transform().position(), transform().rotation());
+        engine::GameObject& copy =
+            w.instantiate(original, transform().position(), transform().rotation());
         copy.transform().setLocalScale(scale + s);
         core::requireComponent<engine::ParticleSystem>(copy).setStartColor(color);
         w.destroy(copy, kBurstSeconds);

@@ -23,7 +23,8 @@ constexpr float kShotInterval = 0.5f;
 constexpr float kSizeStep = 0.2f;
 constexpr float kBulletSpeed = 10.0f;
 
-void showSprite(engine::World& world, engine::SpriteRenderer& renderer, const char* name, const char* path) {
+void showSprite(engine::World& world, engine::SpriteRenderer& renderer, const char* name,
+                const char* path) {
     if (!renderer.sprite() || renderer.sprite()->name != name) {
         renderer.setSprite(world.resources().sprite(path));
     }
@@ -31,14 +32,18 @@ void showSprite(engine::World& world, engine::SpriteRenderer& renderer, const ch
 
 }  // namespace
 
-float Paddle::pointerToWorldX(float widthInUnits, float p, float w) { return widthInUnits * (p / w) - 1.0f; }
+float Paddle::pointerToWorldX(float widthInUnits, float p, float w) {
+    return widthInUnits * (p / w) - 1.0f;
+}
 
 void Paddle::travelBand(float f, float w, float& lo, float& hi) {
     lo = f + 0.2f;
     hi = 9.2f - (w - 0.6f + f);
 }
 
-float Paddle::rectWidth() const { return core::requireComponent<engine::RectTransform>(gameObject()).width(); }
+float Paddle::rectWidth() const {
+    return core::requireComponent<engine::RectTransform>(gameObject()).width();
+}
 
 float Paddle::mapPointer() {
     const engine::Input& input = world().input();

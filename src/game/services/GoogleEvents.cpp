@@ -22,13 +22,15 @@ void GoogleEvents::UnlockAchievement(engine::World& world, const std::string& id
     }
 }
 
-void GoogleEvents::IncrementAchievement(engine::World& world, const std::string& id, int32_t stepsToIncrement) {
+void GoogleEvents::IncrementAchievement(engine::World& world, const std::string& id,
+                                        int32_t stepsToIncrement) {
     if (engine::GamesService* games = gamesService(world)) {
         games->incrementAchievement(id, stepsToIncrement, ignoreResult);
     }
 }
 
-void GoogleEvents::AddScoreToLeaderBoard(engine::World& world, const std::string& leaderBoardId, int64_t score) {
+void GoogleEvents::AddScoreToLeaderBoard(engine::World& world, const std::string& leaderBoardId,
+                                         int64_t score) {
     if (engine::GamesService* games = gamesService(world)) {
         games->reportLeaderboardScore(leaderBoardId, score, ignoreResult);
     }

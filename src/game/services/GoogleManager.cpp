@@ -20,7 +20,9 @@ void GoogleManager::onDestroy() {
     }
 }
 
-void GoogleManager::UnlockAchievement(const std::string& id) { GoogleEvents::UnlockAchievement(world(), id); }
+void GoogleManager::UnlockAchievement(const std::string& id) {
+    GoogleEvents::UnlockAchievement(world(), id);
+}
 
 void GoogleManager::IncrementAchievement(const std::string& id, int32_t stepsToIncrement) {
     GoogleEvents::IncrementAchievement(world(), id, stepsToIncrement);
@@ -30,9 +32,13 @@ void GoogleManager::AddScoreToLeaderBoard(const std::string& leaderBoardId, int6
     GoogleEvents::AddScoreToLeaderBoard(world(), leaderBoardId, score);
 }
 
-void GoogleManager::ShowAchievementUI() { GoogleEvents::ShowAchievementUI(world()); }
+void GoogleManager::ShowAchievementUI() {
+    GoogleEvents::ShowAchievementUI(world());
+}
 
-void GoogleManager::ShowLeaderboardUI() { GoogleEvents::ShowLeaderboardUI(world()); }
+void GoogleManager::ShowLeaderboardUI() {
+    GoogleEvents::ShowLeaderboardUI(world());
+}
 
 TESS_REGISTER_COMPONENT(GoogleManager, "GoogleManager", {
     b.method("ShowAchievementUI", &GoogleManager::ShowAchievementUI);

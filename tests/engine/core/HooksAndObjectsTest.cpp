@@ -184,3 +184,18 @@ TEST(Scenes, BadContentNamesTheFileTheObjectAndTheField) {
     EXPECT_NE(world.find("A"), nullptr);
     EXPECT_TRUE(log.contains("badvalue.json"));
 }
+
+TEST(Objects, AComponentAddedByCodeIsCreatedAtOnceAndStartedBeforeItsFirstUpdate) {
+    journal().clear();
+    World world(testsupport::fixtureConfig());
+    world.loadSceneNow("Hooks");
+    world.step(1.0f / 60);
+    journal().clear();
+    auto* added = world.find("A")->addComponent<Recorder>();
+    added->label = "Added";
+    EXPECT_EQ(journal(), std::vector<std::string>{"A:creation"});  // its label was set after creation
+    added->logUpdates = true;
+    world.step(1.0f / 60);
+    EXPECT_LT(indexOf("Added:start"), indexOf("Added:update"));
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "A:start"), 0);  // the others are not restarted
+}

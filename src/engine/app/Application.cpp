@@ -1,0 +1,253 @@
+#include "engine/app/Application.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "engine/log/Log.h"
+#include "engine/render/FrameBuilder.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+// Vsync paces the loop only where the display runs at the game's own rate.
+bool displayRunsAt60(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) {
+        return false;
+    }
+    return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window, bool vsync) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (renderer == nullptr) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return renderer;
+}
+}  // namespace
+
+Application::Application(World& world, WindowOptions options)
+    : world_(world), options_(std::move(options)), pacer_(false) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw AppError(std::string("app: no video: ") + SDL_GetError());
+    }
+    IMG_Init(IMG_INIT_PNG);
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options_.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, flags);
+    if (window_ == nullptr) {
+        std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw AppError("app: cannot open a window: " + why);
+    }
+    bool vsync = options_.realTime && displayRunsAt60(window_);
+    sdlRenderer_ = createRenderer(window_, vsync);
+    if (sdlRenderer_ == nullptr) {
+        std::string why = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw AppError("app: no renderer for the window: " + why);
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(sdlRenderer_, &info);
+    pacer_ = FramePacer(vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    refreshLayout();
+    // Until the player touches, the pointer rests at the bottom middle of the view.
+    world_.input().setPointerPosition({layout_.view().width * 0.5f, layout_.view().height});
+    ScreenCapture::install(world_, this);
+}
+
+Application::~Application() {
+    ScreenCapture::uninstall(world_, this);
+    renderer_.reset();
+    SDL_DestroyRenderer(sdlRenderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string Application::rendererName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) != 0) {
+        return "unknown";
+    }
+    return info.name;
+}
+
+void Application::refreshLayout() {
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &outputWidth, &outputHeight);
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    pixelScale_ = {windowWidth > 0 ? float(outputWidth) / float(windowWidth) : 1.0f,
+                   windowHeight > 0 ? float(outputHeight) / float(windowHeight) : 1.0f};
+    layout_ = viewLayoutFor(world_, static_cast<float>(outputWidth), static_cast<float>(outputHeight));
+    world_.input().setScreenSize(layout_.view().width, layout_.view().height);
+}
+
+void Application::handleWindowEvent(int event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+            mustRedraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            world_.applicationFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            world_.applicationFocus(false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!minimised_) {
+                minimised_ = true;
+                world_.applicationPause(true);
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (minimised_) {
+                minimised_ = false;
+                mustRedraw_ = true;
+                pacer_.resume();
+                world_.applicationPause(false);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Application::pollEvents(bool& keepRunning) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                keepRunning = false;
+                break;
+            case SDL_WINDOWEVENT:
+                handleWindowEvent(event.window.event);
+                refreshLayout();
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                handleWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                handleWindowEvent(SDL_WINDOWEVENT_RESTORED);
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                renderer_->textures().clear();
+                mustRedraw_ = true;
+                break;
+            default:
+                inputEvents_.apply(event, world_.input(), layout_, pixelScale_);
+                break;
+        }
+    }
+}
+
+bool Application::runFrame() {
+    double elapsed = pacer_.beginFrame();
+    bool keepRunning = true;
+    pollEvents(keepRunning);
+    if (!keepRunning || world_.quitRequested()) {
+        return false;
+    }
+    if (minimised_) {
+        // Nothing to show and nothing to play: wait for the window to come back.
+        SDL_WaitEventTimeout(nullptr, 100);
+        pacer_.resume();
+        return true;
+    }
+    auto workStart = std::chrono::steady_clock::now();
+    refreshLayout();
+    world_.step(options_.realTime ? static_cast<float>(elapsed) : options_.fixedFrameTime);
+    if (world_.quitRequested()) {
+        return false;
+    }
+    // The frame is drawn with the layout the step may have changed (a camera's aspect).
+    refreshLayout();
+    DrawList list = buildDrawList(world_, layout_.outputWidth(), layout_.outputHeight());
+    bool draw = mustRedraw_ || options_.redrawEveryFrame || list != lastDrawn_;
+    if (draw) {
+        renderer_->draw(list);
+        SDL_RenderPresent(sdlRenderer_);
+        lastDrawn_ = std::move(list);
+        mustRedraw_ = false;
+        ++framesPresented_;
+    }
+    stats_.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart).count(), draw);
+    // Pictures asked for during the frame show the frame as drawn.
+    std::vector<Shot> shots;
+    shots.swap(shots_);
+    for (const Shot& shot : shots) {
+        writeScreenshot(shot.path, shot.superSize);
+    }
+    if (options_.realTime) {
+        pacer_.endFrame(draw);
+    }
+    return true;
+}
+
+void Application::run() {
+    while (runFrame()) {
+    }
+}
+
+void Application::captureScreenshot(const std::string& path, int superSize) {
+    shots_.push_back({path, std::max(1, superSize)});
+}
+
+bool Application::writeScreenshot(const std::string& path, int superSize) {
+    superSize = std::max(1, superSize);
+    int width = static_cast<int>(layout_.outputWidth()) * superSize;
+    int height = static_cast<int>(layout_.outputHeight()) * superSize;
+    DrawList list = buildDrawList(world_, static_cast<float>(width), static_cast<float>(height));
+    SDL_Texture* target = nullptr;
+    if (SDL_RenderTargetSupported(sdlRenderer_)) {
+        target = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    }
+    if (target == nullptr && superSize > 1) {
+        Log::write("app: no picture of " + std::to_string(width) + "x" + std::to_string(height) +
+                   " for the screenshot " + path + ": " + SDL_GetError());
+        return false;
+    }
+    if (target != nullptr) {
+        SDL_SetRenderTarget(sdlRenderer_, target);
+    }
+    renderer_->draw(list);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = surface != nullptr &&
+              SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+    if (target != nullptr) {
+        SDL_SetRenderTarget(sdlRenderer_, nullptr);
+        SDL_DestroyTexture(target);
+    } else {
+        // The window's own picture was drawn over, so present it as the frame it is.
+        SDL_RenderPresent(sdlRenderer_);
+        mustRedraw_ = true;
+    }
+    if (ok) {
+        ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    }
+    if (!ok) {
+        Log::write("app: cannot write the screenshot " + path + ": " + SDL_GetError());
+    }
+    if (surface != nullptr) {
+        SDL_FreeSurface(surface);
+    }
+    return ok;
+}
+
+}  // namespace engine

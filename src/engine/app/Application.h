@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/app/FramePacer.h"
+#include "engine/app/FrameStats.h"
+#include "engine/app/InputEvents.h"
+#include "engine/app/ScreenCapture.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ViewLayout.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class SdlRenderer;
+class World;
+
+class AppError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowOptions {
+    int width = 540;   // portrait by default, the game's shape
+    int height = 960;
+    std::string title = "Tessaroll";
+    bool resizable = true;
+    // Real time paces frames to the wall clock (at most 60 a second); otherwise every frame is
+    // fixedFrameTime long and runs at once, for tests.
+    bool realTime = true;
+    float fixedFrameTime = 1.0f / 60.0f;
+    // Draws every frame even when nothing changed, so measurements see the full cost.
+    bool redrawEveryFrame = false;
+};
+
+// The game's window: opens it with a renderer (accelerated where the machine has one, software
+// otherwise), feeds window events to the world's input and runs the frame loop: events, one world
+// step, drawing, presenting, then waiting for the next frame.
+class Application final : public ScreenCapture {
+public:
+    // Throws AppError when no window or renderer can be had.
+    Application(World& world, WindowOptions options = {});
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Runs frames until the window closes or the world asks to quit.
+    void run();
+    // One frame; false when it is time to stop.
+    bool runFrame();
+
+    void captureScreenshot(const std::string& path, int superSize) override;
+    // Draws the current frame at superSize times the window's pixels and writes it at once.
+    bool writeScreenshot(const std::string& path, int superSize);
+
+    // The view in the window as of the last frame.
+    const ViewLayout& layout() const { return layout_; }
+    const FrameStats& stats() const { return stats_; }
+    bool presentedFrame() const { return framesPresented_ > 0; }
+    SDL_Window* window() const { return window_; }
+    std::string rendererName() const;
+
+private:
+    struct Shot {
+        std::string path;
+        int superSize;
+    };
+
+    void pollEvents(bool& keepRunning);
+    void handleWindowEvent(int event);
+    void refreshLayout();
+
+    World& world_;
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    InputEvents inputEvents_;
+    FramePacer pacer_;
+    FrameStats stats_;
+    ViewLayout layout_;
+    Vec2 pixelScale_{1.0f, 1.0f};
+    DrawList lastDrawn_;
+    bool mustRedraw_ = true;
+    bool minimised_ = false;
+    long framesPresented_ = 0;
+    std::vector<Shot> shots_;
+};
+
+}  // namespace engine
