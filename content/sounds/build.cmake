@@ -1,9 +1,6 @@
 # Sound effects (mono WAV) and music loops (Ogg Vorbis), synthesised by soundgen from the recipes
 # beside this file into ${TESSAROLL_ASSET_DIR}/Sounds, one command per clip so they build in parallel.
 
-# The checks live in this directory, which is read before the top level enables testing.
-enable_testing()
-
 block(SCOPE_FOR VARIABLES)
   set(sound
     Sfx/paddle Sfx/brick1 Sfx/brick2 Sfx/brick3 Sfx/brick4 Sfx/brickU Sfx/onOff1

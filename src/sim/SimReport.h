@@ -3,8 +3,9 @@
 #include <nlohmann/json.hpp>
 
 namespace engine {
+class MemoryGamesService;
 class World;
-}
+}  // namespace engine
 
 namespace sim {
 
@@ -12,6 +13,8 @@ namespace sim {
 void addOutcome(engine::World& world, nlohmann::json& out);
 // Whether the run has reached its end (level won and shown, or game over).
 bool runFinished(engine::World& world);
+// The games-service reports of the run, in order.
+void addReports(const engine::MemoryGamesService& games, nlohmann::json& out);
 // A hash of every object's pose and every body's velocity: equal runs give equal digests.
 std::string worldDigest(engine::World& world);
 

@@ -7,9 +7,13 @@
 #include "engine/log/Log.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
+#include "engine/services/MemoryGamesService.h"
+#include "engine/services/Services.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreError.h"
+#include "game/scenes/Boot.h"
+#include "sim/AutoPlayer.h"
 #include "sim/SimOptions.h"
 #include "sim/SimReport.h"
 
@@ -40,9 +44,15 @@ int main(int argc, char** argv) {
     if (options->contentDir) {
         config.contentDir = *options->contentDir;
     }
+    // The services outlive the world, whose objects may still reach them while it closes.
+    engine::MemoryGamesService games;
+    engine::Services services;
+    services.games = &games;
     engine::World world(config);
+    world.setServices(&services);
+    sim::AutoPlayer autoPlayer(options->seed);
     try {
-        world.loadSceneNow(options->scene);
+        bootInto(world, options->scene);
     } catch (const engine::SceneError& e) {
         std::fprintf(stderr, "tessaroll-sim: %s\n", e.what());
         return 1;
@@ -53,6 +63,9 @@ int main(int argc, char** argv) {
                                  : (world.time().time() >= options->maxSeconds || sim::runFinished(world))) {
             break;
         }
+        if (options->autoPlay && !options->inputScript) {
+            autoPlayer.beforeFrame(world);
+        }
         world.step(options->frameTime);
         ++frames;
     }
@@ -62,6 +75,7 @@ int main(int argc, char** argv) {
     out["seconds"] = world.time().time();
     out["digest"] = sim::worldDigest(world);
     sim::addOutcome(world, out);
+    sim::addReports(games, out);
     std::cout << out.dump() << std::endl;
     return 0;
 }

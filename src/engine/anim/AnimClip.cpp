@@ -28,9 +28,9 @@ struct PropertyName {
 };
 
 constexpr PropertyName kProperties[] = {
-    {"position", AnimProperty::Position}, {"anchoredPosition", AnimProperty::AnchoredPosition},
-    {"scale", AnimProperty::Scale},       {"rotation", AnimProperty::Rotation},
-    {"color", AnimProperty::Color},       {"alpha", AnimProperty::Alpha},
+    {"position", AnimProperty::Position},     {"anchoredPosition", AnimProperty::AnchoredPosition},
+    {"scale", AnimProperty::Scale},           {"rotation", AnimProperty::Rotation},
+    {"color", AnimProperty::Color},           {"alpha", AnimProperty::Alpha},
     {"fillAmount", AnimProperty::FillAmount}, {"active", AnimProperty::Active},
 };
 
@@ -273,8 +273,8 @@ GameObject* findRelative(GameObject& root, const std::string& path) {
     size_t start = 0;
     while (o != nullptr && start < path.size()) {
         size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos
-                                                                          : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         o = o->transform().find(part);
         start = slash == std::string::npos ? path.size() : slash + 1;
     }
@@ -293,9 +293,11 @@ std::optional<std::string> checkClipTargets(const AnimClip& clip, GameObject& ro
         if (track.property == AnimProperty::AnchoredPosition &&
             o->getComponent<RectTransform>() == nullptr) {
             lacks = "a RectTransform";
-        } else if (track.property == AnimProperty::FillAmount && o->getComponent<Image>() == nullptr) {
+        } else if (track.property == AnimProperty::FillAmount &&
+                   o->getComponent<Image>() == nullptr) {
             lacks = "an Image";
-        } else if ((track.property == AnimProperty::Color || track.property == AnimProperty::Alpha) &&
+        } else if ((track.property == AnimProperty::Color ||
+                    track.property == AnimProperty::Alpha) &&
                    !colored) {
             lacks = "an Image, Text or SpriteRenderer";
         }

@@ -16,7 +16,7 @@ class GameObject;
 
 // Bad animation content; the message names the file and the place in it.
 class AnimContentError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -40,7 +40,7 @@ struct AnimKey {
 struct AnimTrack {
     std::string path;
     AnimProperty property = AnimProperty::Position;
-    int size = 1;  // how many numbers each key holds
+    int size = 1;               // how many numbers each key holds
     std::vector<AnimKey> keys;  // sorted by time
 
     // The value at a time: linear between keys, held before the first and after the last.

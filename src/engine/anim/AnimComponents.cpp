@@ -68,9 +68,8 @@ void registerAnimComponents() {
             to.controllerPath_ = from.controllerPath_;
             to.controller_ = from.controller_;
         });
-        b.custom("updateMode", readMode, [](const Animator& from, Animator& to) {
-            to.updateMode_ = from.updateMode_;
-        });
+        b.custom("updateMode", readMode,
+                 [](const Animator& from, Animator& to) { to.updateMode_ = from.updateMode_; });
         b.registerType();
     }
     {

@@ -6,9 +6,9 @@
 
 namespace engine {
 
-using nlohmann::json;
 using animjson::allowOnly;
 using animjson::text;
+using nlohmann::json;
 
 const AnimState* AnimatorController::state(const std::string& name) const {
     for (const AnimState& s : states) {
@@ -82,7 +82,8 @@ json readFile(const std::string& contentDir, const std::string& path, std::strin
 // Documents stay shared while anything uses them, so a scene of many panels reads each file once.
 template <class T>
 std::shared_ptr<const T> cached(const std::string& contentDir, const std::string& path,
-                                std::shared_ptr<const T> (*parse)(const json&, const std::string&)) {
+                                std::shared_ptr<const T> (*parse)(const json&,
+                                                                  const std::string&)) {
     static std::map<std::string, std::weak_ptr<const T>> cache;
     std::string file;
     std::string key = contentDir + "/anim/" + path;

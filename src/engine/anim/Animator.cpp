@@ -46,7 +46,8 @@ bool Animator::ensureController() {
             controller_ = loadAnimatorController(world().resources().contentDir(), controllerPath_);
         } catch (const AnimContentError& e) {
             loadFailed_ = true;
-            Log::write(std::string("anim: animator of \"") + gameObject().name() + "\": " + e.what());
+            Log::write(std::string("anim: animator of \"") + gameObject().name() +
+                       "\": " + e.what());
             return false;
         }
         for (const AnimState& s : controller_->states) {
@@ -65,7 +66,9 @@ bool Animator::ensureController() {
     return true;
 }
 
-void Animator::awake() { ensureController(); }
+void Animator::awake() {
+    ensureController();
+}
 
 // The pose is first written by the next per-frame call, which comes before anything is drawn;
 // writing it here could switch objects on and off while their scene is still being created.
@@ -103,7 +106,8 @@ void Animator::update() {
         return;
     }
     const Time& time = world().time();
-    float dt = updateMode_ == UpdateMode::UnscaledTime ? time.unscaledDeltaTime() : time.deltaTime();
+    float dt =
+        updateMode_ == UpdateMode::UnscaledTime ? time.unscaledDeltaTime() : time.deltaTime();
     // One transition per frame, so a cycle of transitions that all hold cannot spin.
     if (const AnimTransition* t = transitionThatHolds()) {
         enterState(*controller_->state(t->to));

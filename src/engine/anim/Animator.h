@@ -16,7 +16,7 @@ namespace engine {
 // boolean parameters, clip events call operations by name. Normal mode runs on scaled time,
 // unscaled mode on real time (so a pause panel animates while the game is frozen).
 class Animator : public Component {
-public:
+  public:
     enum class UpdateMode { Normal, UnscaledTime };
 
     // Parameters keep the values code gave them even before the controller is read.
@@ -43,7 +43,7 @@ public:
     UpdateMode updateMode_ = UpdateMode::Normal;
     std::shared_ptr<const AnimatorController> controller_;
 
-private:
+  private:
     bool ensureController();
     void enterState(const AnimState& state);
     const AnimTransition* transitionThatHolds() const;
@@ -60,7 +60,7 @@ private:
 // Content gives each animation a clip like the animator's; tracks play independently, higher
 // tracks writing over lower ones, on scaled time.
 class SkeletonAnimation : public Component {
-public:
+  public:
     struct Track {
         std::string animation;
         bool loop = false;
@@ -88,7 +88,7 @@ public:
     bool startLoop_ = true;
     std::shared_ptr<const SkeletonData> skeleton_;
 
-private:
+  private:
     struct Playing {
         Track info;
         ClipPlayer player;

@@ -105,8 +105,8 @@ void ClipPlayer::fire(const AnimEvent& event) const {
     }
     GameObject* target = event.object.empty() ? findRelative(*root, event.path)
                                               : findScenePath(root->world(), event.object);
-    std::string what = "anim: event " + event.component + "." + event.operation + " of \"" +
-                       root->name() + "\"";
+    std::string what =
+        "anim: event " + event.component + "." + event.operation + " of \"" + root->name() + "\"";
     if (target == nullptr) {
         Log::write(what + ": no object \"" + (event.object.empty() ? event.path : event.object) +
                    "\"");

@@ -13,7 +13,7 @@ class GameObject;
 // Plays one clip on an object: keeps its time, fires its events once per pass in time order (also
 // when one long frame jumps over several) and writes its pose.
 class ClipPlayer {
-public:
+  public:
     // Starts the clip from its beginning; the clip must outlive the playing.
     void play(const AnimClip& clip, GameObject& root, bool loop);
     void stop();
@@ -30,7 +30,7 @@ public:
     void advance(float dt);
     void applyPose() const;
 
-private:
+  private:
     float localTime() const;
     void fire(const AnimEvent& event) const;
 

@@ -13,7 +13,8 @@ bool SkeletonAnimation::ensureSkeleton() {
             skeleton_ = loadSkeletonData(world().resources().contentDir(), skeletonPath_);
         } catch (const AnimContentError& e) {
             loadFailed_ = true;
-            Log::write(std::string("anim: skeleton of \"") + gameObject().name() + "\": " + e.what());
+            Log::write(std::string("anim: skeleton of \"") + gameObject().name() +
+                       "\": " + e.what());
         }
     }
     return skeleton_ != nullptr;
@@ -23,8 +24,7 @@ bool SkeletonAnimation::hasAnimation(const std::string& name) const {
     if (skeleton_ && skeleton_->animation(name) != nullptr) {
         return true;
     }
-    return std::find(animationNames_.begin(), animationNames_.end(), name) !=
-           animationNames_.end();
+    return std::find(animationNames_.begin(), animationNames_.end(), name) != animationNames_.end();
 }
 
 void SkeletonAnimation::setAnimation(int index, const std::string& name, bool loop) {
@@ -62,7 +62,9 @@ const SkeletonAnimation::Track* SkeletonAnimation::track(int index) const {
     return it != tracks_.end() && it->second.info.active ? &it->second.info : nullptr;
 }
 
-void SkeletonAnimation::awake() { ensureSkeleton(); }
+void SkeletonAnimation::awake() {
+    ensureSkeleton();
+}
 
 void SkeletonAnimation::start() {
     if (!startAnimation_.empty()) {

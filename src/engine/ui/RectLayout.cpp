@@ -28,8 +28,8 @@ UiRect layoutChild(const UiRect& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pi
 }
 
 UiRect layoutChild(const UiRect& parent, const RectTransform& rect) {
-    return layoutChild(parent, rect.anchorMin_, rect.anchorMax_, rect.pivot_, rect.anchoredPosition_,
-                       rect.sizeDelta_);
+    return layoutChild(parent, rect.anchorMin_, rect.anchorMax_, rect.pivot_,
+                       rect.anchoredPosition_, rect.sizeDelta_);
 }
 
 UiPlacement canvasPlacement() {

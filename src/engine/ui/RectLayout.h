@@ -21,7 +21,9 @@ struct UiRect {
     Vec2 max() const { return {x + width, y + height}; }
     Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     // Edges count as inside.
-    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
 };
 
 // Where an element lies: its rectangle in its own layout space (children are laid out in it) and

@@ -25,13 +25,17 @@ void callHandler(const UiHandler& handler, const std::string& argument) {
         if (method == nullptr) {
             break;
         }
-        target->world().callHook(*c, handler.operation.c_str(), [&] { method->call(*c, argument); });
+        target->world().callHook(*c, handler.operation.c_str(),
+                                 [&] { method->call(*c, argument); });
         return;
     }
-    Log::write("ui: \"" + target->name() + "\" has no " + handler.component + "." + handler.operation);
+    Log::write("ui: \"" + target->name() + "\" has no " + handler.component + "." +
+               handler.operation);
 }
 
-void Canvas::awake() { UiSystem::of(world()); }
+void Canvas::awake() {
+    UiSystem::of(world());
+}
 
 void Button::click() {
     if (!interactable_) {
@@ -62,7 +66,8 @@ void readHandler(UiHandler& h, const nlohmann::json& v, FieldReader& r) {
         throw FieldError("expected {\"object\", \"component\", \"operation\"}, found " + v.dump());
     }
     for (auto it = v.begin(); it != v.end(); ++it) {
-        if (it.key() != "object" && it.key() != "component" && it.key() != "operation" && it.key() != "argument") {
+        if (it.key() != "object" && it.key() != "component" && it.key() != "operation" &&
+            it.key() != "argument") {
             throw FieldError("unknown key \"" + it.key() + "\" in a handler");
         }
     }
@@ -79,7 +84,8 @@ void readHandler(UiHandler& h, const nlohmann::json& v, FieldReader& r) {
         throw FieldError("handler names unknown component type \"" + h.component + "\"");
     }
     if (type->method(h.operation) == nullptr) {
-        throw FieldError("handler names \"" + h.component + "." + h.operation + "\", which is not an operation");
+        throw FieldError("handler names \"" + h.component + "." + h.operation +
+                         "\", which is not an operation");
     }
     bool found = false;
     for (auto& c : target->components()) {
@@ -96,6 +102,19 @@ void copyHandler(const UiHandler& from, UiHandler& to, const fields::Remap& rema
     to = from;
     if (GameObject* t = from.target.get()) {
         to.target = remap(t)->ref();
+    }
+}
+
+// A copied control whose handler points inside the copy must call the copy, not its template.
+template <class T>
+void remapHandlerOnCopy(ComponentType& type, const char* field, UiHandler T::*handler) {
+    for (FieldInfo& f : type.fields) {
+        if (f.name == field) {
+            f.copy = [handler](const Component& from, Component& to, const fields::Remap& remap) {
+                copyHandler(static_cast<const T&>(from).*handler, static_cast<T&>(to).*handler,
+                            remap);
+            };
+        }
     }
 }
 }  // namespace
@@ -136,9 +155,12 @@ void registerUiComponents() {
         ComponentBuilder<Button> b("Button");
         b.field("interactable", &Button::interactable_);
         b.custom(
-            "onClick", [](Button& btn, const nlohmann::json& v, FieldReader& r) { readHandler(btn.onClick_, v, r); },
+            "onClick",
+            [](Button& btn, const nlohmann::json& v, FieldReader& r) {
+                readHandler(btn.onClick_, v, r);
+            },
             [](const Button& from, Button& to) { to.onClick_ = from.onClick_; });
-        b.registerType();
+        remapHandlerOnCopy(b.registerType(), "onClick", &Button::onClick_);
     }
     {
         ComponentBuilder<Slider> b("Slider");
@@ -149,11 +171,12 @@ void registerUiComponents() {
             .field("interactable", &Slider::interactable_);
         b.custom(
             "onValueChanged",
-            [](Slider& s, const nlohmann::json& v, FieldReader& r) { readHandler(s.onValueChanged_, v, r); },
+            [](Slider& s, const nlohmann::json& v, FieldReader& r) {
+                readHandler(s.onValueChanged_, v, r);
+            },
             [](const Slider& from, Slider& to) { to.onValueChanged_ = from.onValueChanged_; });
-        b.registerType();
+        remapHandlerOnCopy(b.registerType(), "onValueChanged", &Slider::onValueChanged_);
     }
-    (void)copyHandler;
 }
 
 }  // namespace engine

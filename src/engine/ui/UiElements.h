@@ -13,7 +13,7 @@ namespace engine {
 
 // The user interface is drawn on a canvas of 1080 x 1920 reference pixels, scaled to the view.
 class Canvas : public Component {
-public:
+  public:
     static constexpr float kReferenceWidth = 1080.0f;
     static constexpr float kReferenceHeight = 1920.0f;
     // Makes sure the world's user-interface system takes pointer input from now on.
@@ -24,7 +24,7 @@ public:
 // Placement of a user-interface element inside its parent's rectangle: anchors (0..1 of the
 // parent), the anchored position of its pivot and its size, in canvas pixels.
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchoredPosition() const { return anchoredPosition_; }
     void setAnchoredPosition(Vec2 p) { anchoredPosition_ = p; }
     Vec2 sizeDelta() const { return sizeDelta_; }
@@ -41,7 +41,7 @@ public:
 
 // A picture on the canvas; fillAmount (0..1) shows the left part only, for bars.
 class Image : public Component {
-public:
+  public:
     const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
     void setSprite(std::shared_ptr<const Sprite> s) { sprite_ = std::move(s); }
     Color color() const { return color_; }
@@ -56,7 +56,7 @@ public:
 };
 
 class Text : public Component {
-public:
+  public:
     const std::string& text() const { return text_; }
     void setText(const std::string& t) { text_ = t; }
     Color color() const { return color_; }
@@ -83,7 +83,7 @@ struct UiHandler {
 void callHandler(const UiHandler& handler, const std::string& argument);
 
 class Button : public Component {
-public:
+  public:
     bool interactable() const { return interactable_; }
     void setInteractable(bool i) { interactable_ = i; }
     // What a click does; tests and the input dispatcher call it.
@@ -98,12 +98,12 @@ public:
     UiHandler onClick_;
     bool pressed_ = false;  // set by the user-interface system
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 
 class Slider : public Component {
-public:
+  public:
     float value() const { return value_; }
     // Calls the value-changed handler when the value changes.
     void setValue(float v);

@@ -30,7 +30,8 @@ GameObject* topmostIn(GameObject& element, const UiPlacement& parent, Vec2 point
 std::vector<GameObject*> canvasesBackToFront(World& world) {
     std::vector<GameObject*> out;
     for (const auto& o : world.objects()) {
-        if (o->getComponent<Canvas>() != nullptr && o->activeInHierarchy() && rootCanvas(*o) == o.get()) {
+        if (o->getComponent<Canvas>() != nullptr && o->activeInHierarchy() &&
+            rootCanvas(*o) == o.get()) {
             out.push_back(o.get());
         }
     }

@@ -76,7 +76,8 @@ void UiSystem::press(World& world, Vec2 canvasPoint) {
     if (control == nullptr) {
         return;
     }
-    if (auto* button = control->getComponent<Button>(); button != nullptr && button->interactable()) {
+    if (auto* button = control->getComponent<Button>();
+        button != nullptr && button->interactable()) {
         button->pressed_ = true;
         pressed_ = button->ref<Button>();
     } else if (auto* slider = control->getComponent<Slider>();

@@ -16,7 +16,7 @@ class Slider;
 // until the pointer moves, the game keeps seeing the pointer where it was before, so a touch on a
 // control never steers what follows the finger.
 class UiSystem : public FrameSystem {
-public:
+  public:
     // The world's user-interface system, added on first use (a canvas asks for it when created).
     static UiSystem& of(World& world);
 
@@ -24,7 +24,7 @@ public:
     // Whether the press being held began on the user interface.
     bool ownsPointer() const { return owner_ == Owner::Ui; }
 
-private:
+  private:
     enum class Owner { None, Ui, Game };
 
     void press(World& world, Vec2 canvasPoint);

@@ -133,8 +133,9 @@ TEST(Animator, UnscaledModeRunsWhileTheTimeScaleIsZeroAndNormalModeWaits) {
     // The normal animator takes its transition but its clip does not move.
     EXPECT_TRUE(clock->isInState("Opening"));
     EXPECT_EQ(clock->stateTime(), 0.0f);
-    EXPECT_EQ(child(world, "Clock", "Panel").getComponent<engine::RectTransform>()->anchoredPosition().y,
-              0.0f);
+    EXPECT_EQ(
+        child(world, "Clock", "Panel").getComponent<engine::RectTransform>()->anchoredPosition().y,
+        0.0f);
     world.time().setTimeScale(1);
     world.stepFrames(4, kFrame);
     EXPECT_NEAR(clock->stateTime(), 0.25f, 1e-5);

@@ -53,7 +53,8 @@ TEST(AnimContent, AScenePointingAtBadAnimationContentFailsToLoadNamingWhere) {
         std::vector<const char*> fragments;
     };
     const Case cases[] = {
-        {"MissingController", {"missing_controller.json", "Panel", "\"controller\"", "NoSuchController"}},
+        {"MissingController",
+         {"missing_controller.json", "Panel", "\"controller\"", "NoSuchController"}},
         {"MissingChild", {"missing_child.json", "Bare", "has no child \"Panel\""}},
         {"UnknownOperation", {"unknown_operation.json", "AnimProbe.explode"}},
         {"MissingSkeleton", {"Hearth", "\"skeleton\"", "NoSuchSkeleton"}},

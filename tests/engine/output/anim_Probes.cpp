@@ -6,4 +6,5 @@ using animtest::AnimProbe;
 using animtest::PauseProbe;
 
 TESS_REGISTER_COMPONENT(AnimProbe, "AnimProbe", b.method("say", &AnimProbe::say))
-TESS_REGISTER_COMPONENT(PauseProbe, "PauseProbe", b.method("SetTimeScale", &PauseProbe::SetTimeScale))
+TESS_REGISTER_COMPONENT(PauseProbe, "PauseProbe",
+                        b.method("SetTimeScale", &PauseProbe::SetTimeScale))

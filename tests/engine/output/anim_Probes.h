@@ -10,14 +10,14 @@ namespace animtest {
 
 // Hears the animation events that call it.
 class AnimProbe : public engine::Component {
-public:
+  public:
     void say(const std::string& word) { heard.push_back(word); }
     std::vector<std::string> heard;
 };
 
 // The pause state's part that the pause panel's closing clip calls.
 class PauseProbe : public engine::Component {
-public:
+  public:
     void SetTimeScale() {
         world().time().setTimeScale(1.0f);
         ++calls;

@@ -14,10 +14,12 @@ using engine::World;
 namespace {
 constexpr float kFrame = 0.0625f;
 
-float alphaOf(GameObject& o) { return o.getComponent<engine::SpriteRenderer>()->color().a; }
+float alphaOf(GameObject& o) {
+    return o.getComponent<engine::SpriteRenderer>()->color().a;
+}
 
 class Skeleton : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.loadSceneNow("Result");
         result = world.find("Result")->getComponent<SkeletonAnimation>();
@@ -67,7 +69,8 @@ TEST_F(Skeleton, AnUnknownAnimationIsOneLogLineAndChangesNothing) {
     result->setAnimation(0, "Result-One_star", false);
     engine::LogCapture log;
     result->setAnimation(0, "Result-Four star", false);
-    EXPECT_EQ(log.lines(), std::vector<std::string>{"anim: \"Result\" has no animation \"Result-Four star\""});
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{"anim: \"Result\" has no animation \"Result-Four star\""});
     EXPECT_EQ(result->track(0)->animation, "Result-One_star");
     EXPECT_FALSE(result->hasAnimation("Result-Four star"));
     world.step(kFrame);

@@ -16,7 +16,7 @@ namespace {
 
 // What the scene's handlers were called with.
 class UiProbe : public engine::Component {
-public:
+  public:
     void clicked(const std::string& which) { clicks.push_back(which); }
     void volume(const std::string& value) { volumes.push_back(std::stof(value)); }
     std::vector<std::string> clicks;
@@ -25,7 +25,7 @@ public:
 
 // Plays the game's part: what of the pointer reaches per-frame rules.
 class GameTouchProbe : public engine::Component {
-public:
+  public:
     void update() override {
         const engine::Input& input = world().input();
         presses += input.pointerPressedThisFrame() ? 1 : 0;
@@ -54,10 +54,12 @@ engine::WorldConfig uiConfig() {
 
 // The view is half the canvas's size, so a canvas point is twice the pointer pixel, with y turned
 // over (pointers count from the top, the canvas from the bottom).
-Vec2 pixelsFor(Vec2 canvas) { return {canvas.x / 2.0f, (1920.0f - canvas.y) / 2.0f}; }
+Vec2 pixelsFor(Vec2 canvas) {
+    return {canvas.x / 2.0f, (1920.0f - canvas.y) / 2.0f};
+}
 
 class UiDispatch : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.loadSceneNow("Ui");
         world.input().setScreenSize(540, 960);
@@ -184,8 +186,11 @@ TEST_F(UiDispatch, ANonInteractableButtonDoesNothingButStillShieldsTheGame) {
     EXPECT_TRUE(probe->clicks.empty());
     EXPECT_EQ(game->presses + game->releases, 0);
     // A button that becomes interactable works from then on.
-    world.find("Canvas")->transform().find("Locked")->getComponent<engine::Button>()->setInteractable(
-        true);
+    world.find("Canvas")
+        ->transform()
+        .find("Locked")
+        ->getComponent<engine::Button>()
+        ->setInteractable(true);
     tap(kLocked);
     EXPECT_EQ(probe->clicks, std::vector<std::string>{"locked"});
 }
@@ -216,4 +221,16 @@ TEST_F(UiDispatch, DraggingASliderFollowsThePointerAndReportsEachNewValue) {
     // Once released, moving the pointer no longer drags.
     moveTo({140, 730});
     EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+}
+
+TEST(UiCopy, ACopiedButtonWhoseHandlerPointsInsideTheCopyCallsTheCopy) {
+    World world(uiConfig());
+    GameObject& original = world.createObject("Level button");
+    auto* probe = original.addComponent<UiProbe>();
+    auto* button = original.addComponent<engine::Button>();
+    button->onClick_ = {original.ref(), "UiProbe", "clicked", "mine", true};
+    GameObject& copy = world.instantiate(original);
+    copy.getComponent<engine::Button>()->click();
+    EXPECT_TRUE(probe->clicks.empty());
+    EXPECT_EQ(copy.getComponent<UiProbe>()->clicks, std::vector<std::string>{"mine"});
 }

@@ -34,22 +34,52 @@ TEST(RectLayout, AnchorsPivotPositionAndSizePlaceAChildInItsParent) {
         UiRect want;
     };
     const Case cases[] = {
-        {"centred", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100},
+        {"centred",
+         canvas,
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 100},
          {490, 910, 100, 100}},
-        {"stretched with a margin", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40},
+        {"stretched with a margin",
+         canvas,
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -40},
          {20, 20, 1040, 1880}},
-        {"top-left corner, pivot on the corner", canvas, {0, 1}, {0, 1}, {0, 1}, {20, -30},
-         {200, 100}, {20, 1790, 200, 100}},
-        {"bar along the bottom", canvas, {0, 0}, {1, 0}, {0.5f, 0}, {0, 50}, {0, 120},
+        {"top-left corner, pivot on the corner",
+         canvas,
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {20, -30},
+         {200, 100},
+         {20, 1790, 200, 100}},
+        {"bar along the bottom",
+         canvas,
+         {0, 0},
+         {1, 0},
+         {0.5f, 0},
+         {0, 50},
+         {0, 120},
          {0, 50, 1080, 120}},
-        {"inside a smaller parent", {100, 200, 400, 300}, {0.5f, 0.5f}, {0.5f, 0.5f},
-         {0.5f, 0.5f}, {10, -20}, {50, 50}, {285, 305, 50, 50}},
+        {"inside a smaller parent",
+         {100, 200, 400, 300},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {10, -20},
+         {50, 50},
+         {285, 305, 50, 50}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectRect(engine::layoutChild(c.parent, c.anchorMin, c.anchorMax, c.pivot, c.position,
-                                       c.size),
-                   c.want);
+        expectRect(
+            engine::layoutChild(c.parent, c.anchorMin, c.anchorMax, c.pivot, c.position, c.size),
+            c.want);
     }
 }
 

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "OutputFixture.h"
+#include "engine/app/ScreenCapture.h"
+#include "engine/log/Log.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace outputtest;
+
+namespace {
+
+struct ProbeCase {
+    int width;
+    int height;
+    ViewBox view;
+    float barX;  // a pixel inside a side bar, or below zero when there is none
+};
+
+// The probe scene as a player would see it; used by the software and the window tests alike.
+void expectProbeScene(const Picture& shot, const ProbeCase& c) {
+    const ViewBox& v = c.view;
+    auto expectAt = [&](float x, float y, Rgb want, const char* what) {
+        Rgb got = shot.at(x, y);
+        EXPECT_TRUE(got.near(want)) << what << " at (" << x << ", " << y << "): " << describe(got) << " instead of "
+                                    << describe(want);
+    };
+    if (c.barX >= 0) {
+        expectAt(c.barX, c.height * 0.5f, kBlack, "bar");
+        expectAt(c.width - 1 - c.barX, c.height * 0.3f, kBlack, "other bar");
+    }
+    expectAt(v.px(0), v.py(0), kBackground, "background where only an inactive sprite lies");
+    expectAt(v.px(1), v.py(2), kRed, "red brick");
+    expectAt(v.px(0.1f), v.py(1.6f), kRed, "red brick near its corner");
+    expectAt(v.px(2.2f), v.py(2), kBackground, "right of the red brick");
+    expectAt(v.px(1), v.py(2.7f), kBackground, "above the red brick");
+    expectAt(v.px(-1.25f), v.py(-2), kBlue, "higher order on top");
+    expectAt(v.px(-1.75f), v.py(-2), kGreen, "lower order beside it");
+    expectAt(v.px(1.5f), v.py(-2), kMagenta, "nearer on top of farther");
+    expectAt(v.canvasX(140), v.canvasYFromTop(90), kGreen, "image anchored to the top left");
+    expectAt(v.canvasX(270), v.canvasYFromTop(1870), kWhite, "filled half of the bar");
+    expectAt(v.canvasX(810), v.canvasYFromTop(1870), kBackground, "empty half of the bar");
+    int bright = shot.brightPixels(int(v.canvasX(140)), int(v.canvasYFromTop(300)), int(v.canvasX(940)),
+                                   int(v.canvasYFromTop(450)));
+    EXPECT_GT(bright, 100) << "the title text is drawn";
+    EXPECT_EQ(shot.brightPixels(int(v.canvasX(140)), int(v.canvasYFromTop(460)), int(v.canvasX(940)),
+                                int(v.canvasYFromTop(560))),
+              0)
+        << "nothing bright below the title";
+}
+
+const ProbeCase kCases[] = {
+    {1080, 1920, {0, 0, 1080, 1920}, -1},
+    {1920, 1080, {656, 0, 608, 1080}, 100},
+    {1536, 2048, {192, 0, 1152, 2048}, 96},
+};
+
+TEST(SoftwareRender, DrawsTheProbeSceneWhereItBelongsInEveryWindowShape) {
+    engine::World world(probeConfig());
+    world.loadSceneNow("Probe Scene");
+    world.stepFrames(1);
+    for (const ProbeCase& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        std::string file = screenshotDir() + "/software-probe-" + std::to_string(c.width) + "x" +
+                           std::to_string(c.height) + ".png";
+        ASSERT_TRUE(engine::renderWorldToPng(world, c.width, c.height, file));
+        Picture shot(file);
+        ASSERT_TRUE(shot.loaded());
+        EXPECT_EQ(shot.width(), c.width);
+        EXPECT_EQ(shot.height(), c.height);
+        expectProbeScene(shot, c);
+    }
+}
+
+TEST(SoftwareRender, TintsSpritesAndBlendsTransparentOnes) {
+    engine::World world(probeConfig());
+    world.loadSceneNow("Probe Scene");
+    auto* red = world.find("Red")->getComponent<engine::SpriteRenderer>();
+    red->setColor({1, 1, 1, 0.5f});
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    {
+        engine::SdlRenderer renderer(sdl);
+        renderer.render(world);
+    }
+    SDL_DestroyRenderer(sdl);
+    Picture shot(surface);
+    SDL_FreeSurface(surface);
+    ViewBox v{0, 0, 1080, 1920};
+    Rgb half = shot.at(v.px(1), v.py(2));
+    EXPECT_TRUE(half.near({(255 + kBackground.r) / 2, kBackground.g / 2, kBackground.b / 2}, 3)) << describe(half);
+}
+
+TEST(SoftwareRender, AMissingPictureIsALogLineNotACrash) {
+    engine::World world(probeConfig());
+    world.loadSceneNow("Probe Scene");
+    auto* red = world.find("Red")->getComponent<engine::SpriteRenderer>();
+    auto broken = std::make_shared<engine::Sprite>(*red->sprite());
+    broken->file = ProbeAssets::get().dir() + "/nothing-here.png";
+    red->setSprite(broken);
+    engine::LogCapture log;
+    std::string file = screenshotDir() + "/software-missing.png";
+    ASSERT_TRUE(engine::renderWorldToPng(world, 540, 960, file));
+    ASSERT_TRUE(engine::renderWorldToPng(world, 540, 960, file));
+    EXPECT_EQ(log.count("cannot load the picture"), 2);  // once per renderer, not once per frame
+    Picture shot(file);
+    ViewBox v{0, 0, 540, 960};
+    EXPECT_TRUE(shot.at(v.px(1), v.py(2)).near(kBackground));
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#include "ContentCheck.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log/Log.h"
+#include "engine/scene/SceneLibrary.h"
+#include "engine/scene/World.h"
+
+namespace contentcheck {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SourceText {
+    std::string file;
+    std::string text;
+};
+
+std::vector<SourceText> readSources(const std::string& dir) {
+    std::vector<SourceText> out;
+    for (auto& entry : fs::recursive_directory_iterator(dir)) {
+        auto ext = entry.path().extension();
+        if (entry.is_regular_file() && (ext == ".cpp" || ext == ".h")) {
+            std::ifstream in(entry.path());
+            std::stringstream ss;
+            ss << in.rdbuf();
+            out.push_back({entry.path().string(), ss.str()});
+        }
+    }
+    return out;
+}
+
+// Every first capture of the pattern in the sources, with the file it came from.
+std::vector<std::pair<std::string, std::string>> matches(const std::vector<SourceText>& sources,
+                                                         const std::string& pattern) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::regex re(pattern);
+    for (const auto& s : sources) {
+        for (auto it = std::sregex_iterator(s.text.begin(), s.text.end(), re); it != std::sregex_iterator(); ++it) {
+            out.emplace_back((*it)[1].str(), s.file);
+        }
+    }
+    return out;
+}
+
+// Names and tags of every object of every scene and template file, children included.
+void collectNames(const nlohmann::json& objects, const nlohmann::json& kinds, std::set<std::string>& names,
+                  std::set<std::string>& tags) {
+    for (const auto& o : objects) {
+        nlohmann::json spec = o;
+        if (o.contains("kind") && kinds.contains(o["kind"].get<std::string>())) {
+            spec = kinds[o["kind"].get<std::string>()];
+            for (auto it = o.begin(); it != o.end(); ++it) {
+                spec[it.key()] = it.value();
+            }
+        }
+        if (spec.contains("name")) {
+            names.insert(spec["name"].get<std::string>());
+        }
+        if (spec.contains("tag")) {
+            tags.insert(spec["tag"].get<std::string>());
+        }
+        if (spec.contains("children")) {
+            collectNames(spec["children"], kinds, names, tags);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> run(const Options& options) {
+    std::vector<std::string> problems;
+    engine::LogCapture quiet;
+    engine::WorldConfig config;
+    config.contentDir = options.contentDir;
+    config.assetDir = options.assetDir;
+    engine::World world(config);
+
+    // 1. Every scene builds.
+    for (const auto& scene : world.scenes().sceneNames()) {
+        try {
+            world.scenes().validate(scene);
+        } catch (const std::exception& e) {
+            problems.push_back(std::string("scene \"") + scene + "\" does not load: " + e.what());
+        }
+    }
+
+    // Names and tags present in content.
+    std::set<std::string> names;
+    std::set<std::string> tags;
+    for (auto& entry : fs::recursive_directory_iterator(options.contentDir)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") {
+            continue;
+        }
+        std::ifstream in(entry.path());
+        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        if (doc.is_object() && doc.contains("objects")) {
+            collectNames(doc["objects"], doc.value("kinds", nlohmann::json::object()), names, tags);
+        }
+    }
+
+    auto sources = readSources(options.sourceDir);
+    for (const auto& [tag, file] : matches(sources, R"(setTag\(\s*"([^"]+)\")")) {
+        (void)file;
+        tags.insert(tag);
+    }
+
+    // 2. Resource paths.
+    std::set<std::string> seen;
+    for (const auto& [path, file] : matches(sources, R"re("((?:Sounds|LevelObjects|Buttons|UI|Backgrounds|Particles)/[^"]*[^/"])")re")) {
+        if (!seen.insert(path).second) {
+            continue;
+        }
+        bool sound = path.rfind("Sounds/", 0) == 0;
+        bool found = sound ? world.resources().audioClipExists(path) : world.resources().spriteExists(path);
+        if (!found) {
+            problems.push_back(file + ": " + (sound ? "sound" : "sprite") + " \"" + path + "\" is not in the content");
+        }
+    }
+
+    // 3. Object names and tags that code looks up.
+    const char* namePatterns[] = {R"(\bfind\(\s*"([^"]+)\")", R"(requireObject\([^,]+,\s*"([^"]+)\")",
+                                  R"(requireOn<[^>]+>\([^,]+,\s*"([^"]+)\")", R"(requireChild\([^,]+,\s*"([^"]+)\")"};
+    for (const char* pattern : namePatterns) {
+        for (const auto& [name, file] : matches(sources, pattern)) {
+            if (names.count(name) == 0) {
+                problems.push_back(file + ": object \"" + name + "\" is in no scene");
+            }
+        }
+    }
+    const char* tagPatterns[] = {R"(WithTag\(\s*"([^"]+)\")", R"(compareTag\(\s*"([^"]+)\")",
+                                 R"(requireTagged\([^,]+,\s*"([^"]+)\")", R"(requireOnTagged<[^>]+>\([^,]+,\s*"([^"]+)\")"};
+    for (const char* pattern : tagPatterns) {
+        for (const auto& [tag, file] : matches(sources, pattern)) {
+            if (tags.count(tag) == 0) {
+                problems.push_back(file + ": tag \"" + tag + "\" is on no object of any scene");
+            }
+        }
+    }
+
+    // 4. Scene names that code loads.
+    for (const auto& [scene, file] : matches(sources, R"(loadScene\(\s*"([^"]+)\")")) {
+        if (!world.scenes().has(scene)) {
+            problems.push_back(file + ": scene \"" + scene + "\" is not in the build");
+        }
+    }
+    return problems;
+}
+
+}  // namespace contentcheck
