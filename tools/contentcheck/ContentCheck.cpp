@@ -136,12 +136,31 @@ std::vector<std::string> run(const Options& options) {
             }
         }
     }
+    // Tags are declared for the whole game, as scene editors keep a project-wide tag list; code and
+    // scenes may use declared tags only, and every declared tag is one the game knows.
+    std::set<std::string> declared{"Untagged"};
+    {
+        std::ifstream in(options.contentDir + "/settings/tags.json");
+        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        if (!doc.is_object() || !doc.contains("tags")) {
+            problems.push_back("settings/tags.json is missing or has no \"tags\" list");
+        } else {
+            for (const auto& t : doc["tags"]) {
+                declared.insert(t.get<std::string>());
+            }
+        }
+    }
+    for (const auto& tag : tags) {
+        if (declared.count(tag) == 0) {
+            problems.push_back("tag \"" + tag + "\" is used in a scene or set by code but not declared in settings/tags.json");
+        }
+    }
     const char* tagPatterns[] = {R"(WithTag\(\s*"([^"]+)\")", R"(compareTag\(\s*"([^"]+)\")",
                                  R"(requireTagged\([^,]+,\s*"([^"]+)\")", R"(requireOnTagged<[^>]+>\([^,]+,\s*"([^"]+)\")"};
     for (const char* pattern : tagPatterns) {
         for (const auto& [tag, file] : matches(sources, pattern)) {
-            if (tags.count(tag) == 0) {
-                problems.push_back(file + ": tag \"" + tag + "\" is on no object of any scene");
+            if (declared.count(tag) == 0) {
+                problems.push_back(file + ": tag \"" + tag + "\" is not declared in settings/tags.json");
             }
         }
     }

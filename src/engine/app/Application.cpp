@@ -96,6 +96,7 @@ void Application::refreshLayout() {
 }
 
 void Application::handleWindowEvent(int event) {
+    fprintf(stderr, "DBG window event %d minimised %d\n", event, int(minimised_));
     switch (event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
@@ -159,6 +160,7 @@ void Application::pollEvents(bool& keepRunning) {
 
 bool Application::runFrame() {
     double elapsed = pacer_.beginFrame();
+    fprintf(stderr, "DBG frame\n");
     bool keepRunning = true;
     pollEvents(keepRunning);
     if (!keepRunning || world_.quitRequested()) {

@@ -37,18 +37,24 @@ using nlohmann::json;
 // "moving") at (x, y).
 inline json brick(const std::string& kind, float x, float y, const std::string& name = "") {
     static int serial = 0;
-    return {{"kind", kind}, {"name", name.empty() ? "Brick " + std::to_string(++serial) : name}, {"position", {x, y}}};
+    return {{"kind", kind},
+            {"name", name.empty() ? "Brick " + std::to_string(++serial) : name},
+            {"position", {x, y}}};
 }
 
 // Far from the ball's usual paths, so that a level does not count as won before a test is done.
-inline json sentinelBrick() { return brick("brick", 8.475f, 16.5f, "Sentinel"); }
+inline json sentinelBrick() {
+    return brick("brick", 8.475f, 16.5f, "Sentinel");
+}
 
 inline json brickKinds() {
     auto make = [](const std::string& tag, const std::string& sprite, int hits) {
         return json{{"tag", tag},
                     {"layer", "Brick"},
                     {"components",
-                     {{{"type", "SpriteRenderer"}, {"sprite", "LevelObjects/" + sprite}, {"color", "#ffe0c0"}},
+                     {{{"type", "SpriteRenderer"},
+                       {"sprite", "LevelObjects/" + sprite},
+                       {"color", "#ffe0c0"}},
                       {{"type", "BoxCollider2D"}, {"size", {0.9, 0.45}}, {"bounciness", 1.0}},
                       {{"type", "Box"}, {"numOfHits", hits}, {"powerUp", "New Game Object"}}}}};
     };
@@ -68,13 +74,29 @@ inline json brickKinds() {
     return kinds;
 }
 
-inline constexpr const char* kClips[] = {
-    "Sounds/win",           "Sounds/yes",           "Sounds/brick2Col",       "Sounds/Sfx/paddle",
-    "Sounds/Sfx/brick1",    "Sounds/Sfx/brick2",    "Sounds/Sfx/brick3",      "Sounds/Sfx/brick4",
-    "Sounds/Sfx/brickU",    "Sounds/Sfx/onOff1",    "Sounds/Sfx/lifeLost",    "Sounds/Sfx/gameOver",
-    "Sounds/Sfx/newBall",   "Sounds/Sfx/bigBall",   "Sounds/Sfx/smallBall",   "Sounds/Sfx/threeBall",
-    "Sounds/Sfx/bigPaddle", "Sounds/Sfx/smallPaddle", "Sounds/Sfx/fireball",  "Sounds/Sfx/laserGunCol",
-    "Sounds/Sfx/magnet",    "Sounds/Sfx/yes",       "Sounds/Sfx/bulletInstantiate"};
+inline constexpr const char* kClips[] = {"Sounds/win",
+                                         "Sounds/yes",
+                                         "Sounds/brick2Col",
+                                         "Sounds/Sfx/paddle",
+                                         "Sounds/Sfx/brick1",
+                                         "Sounds/Sfx/brick2",
+                                         "Sounds/Sfx/brick3",
+                                         "Sounds/Sfx/brick4",
+                                         "Sounds/Sfx/brickU",
+                                         "Sounds/Sfx/onOff1",
+                                         "Sounds/Sfx/lifeLost",
+                                         "Sounds/Sfx/gameOver",
+                                         "Sounds/Sfx/newBall",
+                                         "Sounds/Sfx/bigBall",
+                                         "Sounds/Sfx/smallBall",
+                                         "Sounds/Sfx/threeBall",
+                                         "Sounds/Sfx/bigPaddle",
+                                         "Sounds/Sfx/smallPaddle",
+                                         "Sounds/Sfx/fireball",
+                                         "Sounds/Sfx/laserGunCol",
+                                         "Sounds/Sfx/magnet",
+                                         "Sounds/Sfx/yes",
+                                         "Sounds/Sfx/bulletInstantiate"};
 
 struct SceneSpec {
     std::string name = "Level 7";
@@ -109,7 +131,8 @@ class LevelWorld {
                         {"kinds", brickKinds()},
                         {"objects", spec.objects},
                         {"overrides", spec.overrides}};
-            std::ofstream(root_ / "levels" / ("test" + std::to_string(n++) + ".json")) << doc.dump(1);
+            std::ofstream(root_ / "levels" / ("test" + std::to_string(n++) + ".json"))
+                << doc.dump(1);
         }
         services_.games = &games;
         engine::WorldConfig config;

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "OutputFixture.h"
+#include "engine/app/Application.h"
+#include "engine/app/ScreenCapture.h"
+#include "engine/object/Component.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace outputtest;
+
+namespace {
+
+// What the game saw of the input and of the application's notifications, frame by frame.
+class InputProbe : public engine::Component {
+public:
+    struct Seen {
+        engine::Vec2 pointer;
+        float screenWidth;
+        float screenHeight;
+        bool pressed;
+        bool released;
+        bool held;
+        bool space;
+        bool escape;
+    };
+    void update() override {
+        const engine::Input& in = world().input();
+        seen.push_back({in.pointerPosition(), in.screenWidth(), in.screenHeight(), in.pointerPressedThisFrame(),
+                        in.pointerReleasedThisFrame(), in.pointerHeld(), in.keyPressedThisFrame("space"),
+                        in.keyPressedThisFrame("escape")});
+    }
+    void onApplicationFocus(bool focused) override { focus.push_back(focused); }
+    void onApplicationPause(bool paused) override { pauses.push_back(paused); }
+    std::vector<Seen> seen;
+    std::vector<bool> focus;
+    std::vector<bool> pauses;
+};
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 0); }
+
+    ApplicationTest() : world(probeConfig()) {}
+
+    engine::Application& open(int width, int height) {
+        engine::WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.realTime = false;
+        app = std::make_unique<engine::Application>(world, options);
+        world.loadSceneNow("Probe Scene");
+        probe = world.createObject("Probe").addComponent<InputProbe>();
+        return *app;
+    }
+
+    static void push(SDL_Event e) { SDL_PushEvent(&e); }
+    static SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.which = which;
+        e.button.x = x;
+        e.button.y = y;
+        return e;
+    }
+    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    static SDL_Event key(SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        return e;
+    }
+    static SDL_Event windowEvent(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    }
+
+    engine::World world;
+    std::unique_ptr<engine::Application> app;
+    InputProbe* probe = nullptr;
+};
+
+TEST_F(ApplicationTest, ScreenshotsHaveTheWindowsSizeTimesTheSuperSize) {
+    open(540, 960);
+    ASSERT_TRUE(app->runFrame());
+    EXPECT_TRUE(app->presentedFrame());
+    std::string file = screenshotDir() + "/window-super2.png";
+    ASSERT_TRUE(app->writeScreenshot(file, 2));
+    Picture shot(file);
+    ASSERT_TRUE(shot.loaded());
+    EXPECT_EQ(shot.width(), 1080);
+    EXPECT_EQ(shot.height(), 1920);
+    ViewBox v{0, 0, 1080, 1920};
+    EXPECT_TRUE(shot.at(v.px(1), v.py(2)).near(kRed));
+}
+
+TEST_F(ApplicationTest, AScreenshotAskedForDuringAFrameIsWrittenWhenTheFrameIsDrawn) {
+    open(400, 300);
+    std::string file = screenshotDir() + "/window-queued.png";
+    std::remove(file.c_str());
+    engine::captureScreenshot(world, file, 2);
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_TRUE(app->runFrame());
+    Picture shot(file);
+    ASSERT_TRUE(shot.loaded());
+    EXPECT_EQ(shot.width(), 800);
+    EXPECT_EQ(shot.height(), 600);
+    // Landscape: the 9:16 view in the middle, black at the sides.
+    EXPECT_TRUE(shot.at(20, 300).near(kBlack));
+    EXPECT_TRUE(shot.at(400, 300).near(kBackground));
+}
+
+TEST(HeadlessCapture, DrawsAtTheInputsScreenSizeWithoutAWindow) {
+    engine::World world(probeConfig());
+    world.loadSceneNow("Probe Scene");
+    world.input().setScreenSize(270, 480);
+    std::string file = screenshotDir() + "/headless-super2.png";
+    engine::captureScreenshot(world, file, 2);
+    Picture shot(file);
+    ASSERT_TRUE(shot.loaded());
+    EXPECT_EQ(shot.width(), 540);
+    EXPECT_EQ(shot.height(), 960);
+}
+
+TEST_F(ApplicationTest, MouseReachesTheGameInViewPixelsOfALetterboxedWindow) {
+    open(960, 540);  // view 304 x 540 at x = 328
+    ASSERT_TRUE(app->runFrame());
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 328 + 76, 135));
+    ASSERT_TRUE(app->runFrame());
+    push(mouseButton(SDL_MOUSEBUTTONUP, 328 + 228, 405));
+    ASSERT_TRUE(app->runFrame());
+    ASSERT_EQ(probe->seen.size(), 3u);
+    const auto& down = probe->seen[1];
+    EXPECT_EQ(down.screenWidth, 304.0f);
+    EXPECT_EQ(down.screenHeight, 540.0f);
+    EXPECT_TRUE(down.pressed);
+    EXPECT_TRUE(down.held);
+    EXPECT_EQ(down.pointer.x, 76.0f);
+    EXPECT_EQ(down.pointer.y, 135.0f);
+    // The world under the press: a quarter of the way across the view.
+    engine::Vec2 world = app->layout().pointerToWorld(down.pointer);
+    EXPECT_NEAR(world.x, -2.8125f + 5.625f * 0.25f, 1e-3f);
+    const auto& up = probe->seen[2];
+    EXPECT_TRUE(up.released);
+    EXPECT_FALSE(up.held);
+    EXPECT_FALSE(up.pressed);
+    EXPECT_EQ(up.pointer.x, 228.0f);
+}
+
+TEST_F(ApplicationTest, TheFirstFingerIsThePrimaryPointerAndMadeUpMouseEventsAreIgnored) {
+    open(540, 960);
+    push(finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f));
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 500, 10, SDL_TOUCH_MOUSEID));
+    push(finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));
+    ASSERT_TRUE(app->runFrame());
+    push(finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f));
+    push(finger(SDL_FINGERUP, 8, 0.8f, 0.8f));
+    ASSERT_TRUE(app->runFrame());
+    push(finger(SDL_FINGERUP, 7, 0.75f, 0.5f));
+    ASSERT_TRUE(app->runFrame());
+    ASSERT_EQ(probe->seen.size(), 3u);
+    EXPECT_TRUE(probe->seen[0].pressed);
+    EXPECT_EQ(probe->seen[0].pointer.x, 135.0f);
+    EXPECT_EQ(probe->seen[0].pointer.y, 480.0f);
+    EXPECT_TRUE(probe->seen[1].held) << "a second finger neither moves nor lifts the pointer";
+    EXPECT_FALSE(probe->seen[1].released);
+    EXPECT_EQ(probe->seen[1].pointer.x, 135.0f);
+    EXPECT_TRUE(probe->seen[2].released);
+    EXPECT_EQ(probe->seen[2].pointer.x, 405.0f);
+}
+
+TEST_F(ApplicationTest, KeysArriveByLowerCaseNameForOneFrame) {
+    open(540, 960);
+    push(key(SDLK_SPACE));
+    ASSERT_TRUE(app->runFrame());
+    push(key(SDLK_ESCAPE));
+    ASSERT_TRUE(app->runFrame());
+    push(key(SDLK_AC_BACK));
+    ASSERT_TRUE(app->runFrame());
+    ASSERT_EQ(probe->seen.size(), 3u);
+    EXPECT_TRUE(probe->seen[0].space);
+    EXPECT_FALSE(probe->seen[0].escape);
+    EXPECT_FALSE(probe->seen[1].space);
+    EXPECT_TRUE(probe->seen[1].escape);
+    EXPECT_TRUE(probe->seen[2].escape) << "the back button is escape";
+    char name[32];
+    EXPECT_STREQ(engine::InputEvents::keyName(SDLK_LSHIFT, name, sizeof name), "left shift");
+}
+
+TEST_F(ApplicationTest, FocusAndMinimisingReachComponentsAndQuitEndsTheLoop) {
+    open(540, 960);
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    ASSERT_TRUE(app->runFrame());
+    size_t framesBefore = probe->seen.size();
+    ASSERT_TRUE(app->runFrame());
+    EXPECT_EQ(probe->seen.size(), framesBefore) << "a minimised game does not run";
+    push(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    ASSERT_TRUE(app->runFrame());
+    EXPECT_EQ(probe->focus, (std::vector<bool>{false, true}));
+    EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(app->runFrame());
+}
+
+TEST_F(ApplicationTest, AStillScreenIsNotDrawnAgain) {
+    open(540, 960);
+    ASSERT_TRUE(app->runFrame());
+    ASSERT_TRUE(app->runFrame());
+    ASSERT_TRUE(app->runFrame());
+    EXPECT_EQ(app->stats().frames(), 3u);
+    EXPECT_EQ(app->stats().drawnFrames(), 1u);
+    world.find("Red")->transform().setPosition({0, 0, 0});
+    ASSERT_TRUE(app->runFrame());
+    EXPECT_EQ(app->stats().drawnFrames(), 2u);
+    push(windowEvent(SDL_WINDOWEVENT_EXPOSED));
+    ASSERT_TRUE(app->runFrame());
+    EXPECT_EQ(app->stats().drawnFrames(), 3u) << "an uncovered window is drawn again";
+}
+
+}  // namespace

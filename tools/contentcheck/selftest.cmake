@@ -1,0 +1,20 @@
+# Runs the checker over a fixture with known faults and expects each of them to be reported.
+execute_process(COMMAND ${CHECKER} --content ${FIXTURE}/content --assets ${FIXTURE}/assets --sources ${FIXTURE}/src
+                OUTPUT_VARIABLE out RESULT_VARIABLE status)
+if(status EQUAL 0)
+  message(FATAL_ERROR "the checker passed a fixture full of faults:\n${out}")
+endif()
+foreach(expected
+    "object \"Ghost\" is in no scene"
+    "tag \"Undeclared\" is not declared"
+    "tag \"AlsoUndeclared\" is used in a scene"
+    "sprite \"LevelObjects/noSuchSprite\""
+    "sound \"Sounds/Sfx/noSuchSound\""
+    "scene \"No Such Scene\" is not in the build"
+    "scene \"Broken\" does not load"
+    "contentcheck: 7 problem")
+  string(FIND "${out}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the checker did not report: ${expected}\n${out}")
+  endif()
+endforeach()
