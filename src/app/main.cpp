@@ -22,7 +22,10 @@ void printFrameStats(const engine::Application& app) {
 }
 }  // namespace
 
+static auto T0 = std::chrono::steady_clock::now();
+static void mark(const char* w){ std::fprintf(stderr, "T %s %.1f\n", w, std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-T0).count()); }
 int main(int argc, char** argv) {
+    mark("main");
     AppOptions options;
     if (auto error = parseAppOptions(argc, argv, options)) {
         std::fprintf(stderr, "tessaroll: %s\n%s", error->c_str(), kAppUsage);
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessaroll: the data folder cannot be used: %s\n", e.what());
         return 2;
     }
+    mark("store");
     std::string audioError;
     std::unique_ptr<engine::AudioBackend> audio = engine::SdlAudioBackend::open(audioError);
     if (!audio) {
@@ -47,6 +51,7 @@ int main(int argc, char** argv) {
         audio = std::make_unique<engine::SilentAudioBackend>();
     }
 
+    mark("audio");
     engine::WorldConfig config;
     config.store = store.get();
     config.audio = audio.get();
@@ -59,9 +64,13 @@ int main(int argc, char** argv) {
         window.width = options.width;
         window.height = options.height;
         window.redrawEveryFrame = options.redrawEveryFrame;
-        engine::Application app(world, window);
+        mark("world");
         world.loadSceneNow(options.level);
+        mark("scene");
+        engine::Application app(world, window);
+        mark("window");
         auto start = std::chrono::steady_clock::now();
+        app.runFrame(); mark("frame1");
         while (app.runFrame()) {
             std::chrono::duration<double> ran = std::chrono::steady_clock::now() - start;
             if (options.quitAfterSeconds > 0.0 && ran.count() >= options.quitAfterSeconds) {

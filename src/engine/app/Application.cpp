@@ -5,9 +5,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/log/Log.h"
+#include "/tmp/tm.h"
 #include "engine/render/FrameBuilder.h"
+#include "engine/render/PictureLoader.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/World.h"
 
@@ -24,32 +28,86 @@ bool displayRunsAt60(SDL_Window* window) {
     return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
 }
 
-SDL_Renderer* createRenderer(SDL_Window* window, bool vsync) {
-    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-    if (renderer == nullptr) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+// Mesa's llvmpipe and its kin draw GL on the processor (no GPU, or a virtual display): slower than
+// SDL's own software renderer and some 50 MiB heavier, so the software renderer takes their place.
+bool glOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
     }
-    return renderer;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned int kGlRenderer = 0x1F01;
+    const char* name = getString != nullptr ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    return name != nullptr && (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+                               std::strstr(name, "Software Rasterizer") != nullptr);
+}
+// Where a desktop has no graphics device node at all, every GL driver would run on the processor;
+// knowing it up front spares loading one just to find that out.
+bool noGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) {
+            return false;
+        }
+    }
+    return !std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return false;
+#endif
+}
+
+// Asks for the pictures of the frame the world would show in a window of that size.
+std::unique_ptr<PictureLoader> preloadPictures(const World& world, int width, int height) {
+    auto loader = std::make_unique<PictureLoader>();
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    bool software = asked != nullptr && *asked != '\0' ? std::strcmp(asked, "software") == 0 : noGraphicsDevice();
+    DrawList predicted = buildDrawList(world, static_cast<float>(width), static_cast<float>(height));
+    for (const auto* items : {&predicted.world, &predicted.ui}) {
+        for (const DrawItem& item : *items) {
+            if (item.kind == DrawItem::Kind::Sprite && item.sprite != nullptr) {
+                int w = 0;
+                int h = 0;
+                TextureCache::keyFor(item, software, w, h);
+                loader->request(item.sprite->file, w, h, item.flipX, item.flipY);
+            }
+        }
+    }
+    return loader;
 }
 }  // namespace
 
 Application::Application(World& world, WindowOptions options)
     : world_(world), options_(std::move(options)), pacer_(false) {
+    IMG_Init(IMG_INIT_PNG);
+    // A scene loaded before the window opens starts decoding its pictures while the window opens.
+    std::unique_ptr<PictureLoader> early = preloadPictures(world_, options_.width, options_.height);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw AppError(std::string("app: no video: ") + SDL_GetError());
     }
-    IMG_Init(IMG_INIT_PNG);
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options_.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, flags);
-    if (window_ == nullptr) {
-        std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw AppError("app: cannot open a window: " + why);
-    }
+    // The software renderer shows its picture through the window system directly, not through a GL
+    // texture, which would load a whole GL driver for one copy a frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    openWindow();
     bool vsync = options_.realTime && displayRunsAt60(window_);
-    sdlRenderer_ = createRenderer(window_, vsync);
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    bool chosenByUser = asked != nullptr && *asked != '\0';
+    if (chosenByUser || !noGraphicsDevice()) {
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, flags);
+    }
+    if (sdlRenderer_ != nullptr && !chosenByUser && glOnTheProcessor(sdlRenderer_)) {
+        SDL_DestroyRenderer(sdlRenderer_);
+        sdlRenderer_ = nullptr;
+        // A fresh window, so that no GL context or driver stays behind.
+        SDL_DestroyWindow(window_);
+        SDL_GL_UnloadLibrary();
+        openWindow();
+    }
+    if (sdlRenderer_ == nullptr) {
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (sdlRenderer_ == nullptr) {
         std::string why = SDL_GetError();
         SDL_DestroyWindow(window_);
@@ -60,10 +118,22 @@ Application::Application(World& world, WindowOptions options)
     SDL_GetRendererInfo(sdlRenderer_, &info);
     pacer_ = FramePacer(vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    renderer_->textures().adopt(std::move(early));
     refreshLayout();
     // Until the player touches, the pointer rests at the bottom middle of the view.
     world_.input().setPointerPosition({layout_.view().width * 0.5f, layout_.view().height});
     ScreenCapture::install(world_, this);
+}
+
+void Application::openWindow() {
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options_.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, flags);
+    if (window_ == nullptr) {
+        std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw AppError("app: cannot open a window: " + why);
+    }
 }
 
 Application::~Application() {
@@ -96,7 +166,6 @@ void Application::refreshLayout() {
 }
 
 void Application::handleWindowEvent(int event) {
-    fprintf(stderr, "DBG window event %d minimised %d\n", event, int(minimised_));
     switch (event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_EXPOSED:
@@ -129,38 +198,41 @@ void Application::handleWindowEvent(int event) {
     }
 }
 
+void Application::handleEvent(const SDL_Event& event, bool& keepRunning) {
+    switch (event.type) {
+        case SDL_QUIT:
+            keepRunning = false;
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event.window.event);
+            refreshLayout();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            handleWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            handleWindowEvent(SDL_WINDOWEVENT_RESTORED);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            renderer_->textures().clear();
+            mustRedraw_ = true;
+            break;
+        default:
+            inputEvents_.apply(event, world_.input(), layout_, pixelScale_);
+            break;
+    }
+}
+
 void Application::pollEvents(bool& keepRunning) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        switch (event.type) {
-            case SDL_QUIT:
-                keepRunning = false;
-                break;
-            case SDL_WINDOWEVENT:
-                handleWindowEvent(event.window.event);
-                refreshLayout();
-                break;
-            case SDL_APP_WILLENTERBACKGROUND:
-                handleWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
-                handleWindowEvent(SDL_WINDOWEVENT_RESTORED);
-                break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-                renderer_->textures().clear();
-                mustRedraw_ = true;
-                break;
-            default:
-                inputEvents_.apply(event, world_.input(), layout_, pixelScale_);
-                break;
-        }
+        handleEvent(event, keepRunning);
     }
 }
 
 bool Application::runFrame() {
     double elapsed = pacer_.beginFrame();
-    fprintf(stderr, "DBG frame\n");
     bool keepRunning = true;
     pollEvents(keepRunning);
     if (!keepRunning || world_.quitRequested()) {
@@ -168,13 +240,16 @@ bool Application::runFrame() {
     }
     if (minimised_) {
         // Nothing to show and nothing to play: wait for the window to come back.
-        SDL_WaitEventTimeout(nullptr, 100);
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100) != 0) {
+            handleEvent(event, keepRunning);
+        }
         pacer_.resume();
-        return true;
+        return keepRunning;
     }
     auto workStart = std::chrono::steady_clock::now();
     refreshLayout();
-    world_.step(options_.realTime ? static_cast<float>(elapsed) : options_.fixedFrameTime);
+    { TM c{"step"}; world_.step(options_.realTime ? static_cast<float>(elapsed) : options_.fixedFrameTime); }
     if (world_.quitRequested()) {
         return false;
     }
@@ -183,8 +258,8 @@ bool Application::runFrame() {
     DrawList list = buildDrawList(world_, layout_.outputWidth(), layout_.outputHeight());
     bool draw = mustRedraw_ || options_.redrawEveryFrame || list != lastDrawn_;
     if (draw) {
-        renderer_->draw(list);
-        SDL_RenderPresent(sdlRenderer_);
+        { TM a{"draw"}; renderer_->draw(list); }
+        { TM b{"present"}; SDL_RenderPresent(sdlRenderer_); }
         lastDrawn_ = std::move(list);
         mustRedraw_ = false;
         ++framesPresented_;

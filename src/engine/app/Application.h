@@ -12,6 +12,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/ViewLayout.h"
 
+union SDL_Event;
 struct SDL_Window;
 struct SDL_Renderer;
 
@@ -71,7 +72,9 @@ private:
         int superSize;
     };
 
+    void openWindow();
     void pollEvents(bool& keepRunning);
+    void handleEvent(const SDL_Event& event, bool& keepRunning);
     void handleWindowEvent(int event);
     void refreshLayout();
 

@@ -22,6 +22,7 @@ struct DrawItem {
     float angle = 0.0f;              // degrees clockwise on screen
     bool flipX = false;
     bool flipY = false;
+    bool steady = false;  // drawn at the same size frame after frame (not a particle)
     Color color;
     std::string text;
     float fontPixels = 0.0f;
@@ -30,7 +31,7 @@ struct DrawItem {
 
     bool operator==(const DrawItem& o) const {
         return kind == o.kind && sprite == o.sprite && dst == o.dst && fill == o.fill && angle == o.angle &&
-               flipX == o.flipX && flipY == o.flipY && color == o.color && text == o.text &&
+               flipX == o.flipX && flipY == o.flipY && steady == o.steady && color == o.color && text == o.text &&
                fontPixels == o.fontPixels && align == o.align && bold == o.bold;
     }
     bool operator!=(const DrawItem& o) const { return !(*this == o); }

@@ -76,6 +76,7 @@ void addSprite(const SpriteRenderer& r, const ViewLayout& layout, std::vector<Dr
     item.dst = centred(layout.worldToPixel(t.position().xy()), width, height, item.angle == 0.0f);
     item.flipX = (scale.x < 0.0f) != r.flipX_;
     item.flipY = scale.y < 0.0f;
+    item.steady = true;
     item.color = r.color();
     if (visible(item.dst, layout.view())) {
         out.push_back(std::move(item));
@@ -138,6 +139,7 @@ void addUi(GameObject& o, const UiPlacement& placement, const ViewLayout& layout
             item.dst = rect;
             item.fill = image->fillAmount();
             item.angle = angle;
+            item.steady = true;
             item.color = color;
             out.push_back(std::move(item));
         }

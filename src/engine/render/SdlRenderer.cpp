@@ -42,7 +42,10 @@ void fillRotated(SDL_Renderer* renderer, const DrawItem& item, float width) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), text_(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), text_(renderer) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 void SdlRenderer::outputSize(int& width, int& height) const {
     width = 0;
@@ -61,16 +64,58 @@ void SdlRenderer::render(const World& world) {
     draw(buildDrawList(world, static_cast<float>(width), static_cast<float>(height)));
 }
 
-void SdlRenderer::draw(const DrawList& list) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
+// Paints the bars black and the view with the camera's background, each pixel once: a full clear
+// and a fill on top would cost the software renderer a second pass over the whole picture.
+void SdlRenderer::clearOutside(const DrawList& list) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     SDL_Rect view = toRect(list.view);
+    int width = static_cast<int>(std::lround(list.outputWidth));
+    int height = static_cast<int>(std::lround(list.outputHeight));
+    SDL_Rect bars[4] = {{0, 0, view.x, height},
+                        {view.x + view.w, 0, width - view.x - view.w, height},
+                        {view.x, 0, view.w, view.y},
+                        {view.x, view.y + view.h, view.w, height - view.y - view.h}};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) {
+            SDL_RenderFillRect(renderer_, &bar);
+        }
+    }
+    // A backdrop that covers the whole view opaquely hides the background colour anyway.
+    if (!list.world.empty()) {
+        const DrawItem& first = list.world.front();
+        if (first.kind == DrawItem::Kind::Sprite && first.sprite != nullptr && first.angle == 0.0f &&
+            first.fill >= 1.0f && first.color.a >= 1.0f && first.dst.x <= list.view.x && first.dst.y <= list.view.y &&
+            first.dst.x + first.dst.width >= list.view.x + list.view.width &&
+            first.dst.y + first.dst.height >= list.view.y + list.view.height) {
+            bool mirrored = false;
+            const TextureCache::Entry* entry = entryFor(first, mirrored);
+            if (entry != nullptr && entry->opaque) {
+                return;
+            }
+        }
+    }
     SDL_SetRenderDrawColor(renderer_, channel(list.background.r), channel(list.background.g),
                            channel(list.background.b), 255);
     SDL_RenderFillRect(renderer_, &view);
+}
+
+const TextureCache::Entry* SdlRenderer::entryFor(const DrawItem& item, bool& mirrored) {
+    int width = 0;
+    int height = 0;
+    TextureCache::keyFor(item, software_, width, height);
+    mirrored = width > 0;
+    return mirrored ? textures_.scaled(item.sprite->file, width, height, item.flipX, item.flipY)
+                    : textures_.get(item.sprite->file);
+}
+
+void SdlRenderer::draw(const DrawList& list) {
+    // Every picture the frame lacks starts loading at once, on worker threads.
+    textures_.preload(list, software_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clearOutside(list);
     // The world stays inside the view; the bars show nothing of what lies beyond it.
+    SDL_Rect view = toRect(list.view);
     SDL_RenderSetClipRect(renderer_, &view);
     for (const DrawItem& item : list.world) {
         drawItem(item);
@@ -80,6 +125,7 @@ void SdlRenderer::draw(const DrawList& list) {
         drawItem(item);
     }
     text_.endFrame();
+    textures_.endFrame();
 }
 
 void SdlRenderer::drawItem(const DrawItem& item) {
@@ -106,10 +152,12 @@ void SdlRenderer::drawItem(const DrawItem& item) {
     if (item.sprite == nullptr) {
         return;
     }
-    const TextureCache::Entry* entry = textures_.get(item.sprite->file);
+    bool mirrored = false;
+    const TextureCache::Entry* entry = entryFor(item, mirrored);
     if (entry == nullptr) {
         return;
     }
+    int flip = mirrored ? 0 : (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_Texture* texture = entry->texture;
     SDL_SetTextureColorMod(texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
     SDL_SetTextureAlphaMod(texture, channel(item.color.a));
@@ -118,14 +166,44 @@ void SdlRenderer::drawItem(const DrawItem& item) {
                             entry->opaque && item.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(entry->width * fill))), entry->height};
     SDL_FRect dst{item.dst.x, item.dst.y, item.dst.width * fill, item.dst.height};
-    int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
     if (item.angle == 0.0f && flip == 0) {
         SDL_RenderCopyF(renderer_, texture, fill < 1.0f ? &src : nullptr, &dst);
     } else {
-        SDL_FPoint centre{item.dst.width * 0.5f, item.dst.height * 0.5f};
-        SDL_RenderCopyExF(renderer_, texture, fill < 1.0f ? &src : nullptr, &dst, item.angle, &centre,
-                          static_cast<SDL_RendererFlip>(flip));
+        drawTurned(texture, item, fill);
     }
+}
+
+// A turned or mirrored picture as two textured triangles: the software renderer fills them
+// directly, where a turned copy would make and rotate a whole new picture for every draw.
+void SdlRenderer::drawTurned(SDL_Texture* texture, const DrawItem& item, float fill) {
+    float cx = item.dst.x + item.dst.width * 0.5f;
+    float cy = item.dst.y + item.dst.height * 0.5f;
+    float radians = item.angle * 0.017453292f;
+    float c = std::cos(radians);
+    float s = std::sin(radians);
+    float left = -item.dst.width * 0.5f;
+    float top = -item.dst.height * 0.5f;
+    float right = left + item.dst.width * fill;
+    float bottom = -top;
+    float u0 = item.flipX ? fill : 0.0f;
+    float u1 = item.flipX ? 0.0f : fill;
+    float v0 = item.flipY ? 1.0f : 0.0f;
+    float v1 = item.flipY ? 0.0f : 1.0f;
+    const float corners[4][4] = {{left, top, u0, v0}, {right, top, u1, v0}, {right, bottom, u1, v1}, {left, bottom, u0, v1}};
+    SDL_Color color{channel(item.color.r), channel(item.color.g), channel(item.color.b), channel(item.color.a)};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        float x = corners[i][0];
+        float y = corners[i][1];
+        v[i].position = {cx + x * c - y * s, cy + x * s + y * c};
+        v[i].color = color;
+        v[i].tex_coord = {corners[i][2], corners[i][3]};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
 }
 
 }  // namespace engine

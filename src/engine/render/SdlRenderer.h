@@ -6,6 +6,7 @@
 #include "engine/render/TextureCache.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -26,8 +27,13 @@ public:
 
 private:
     void drawItem(const DrawItem& item);
+    // The texture a sprite item is drawn from; mirrored tells that it is already flipped.
+    const TextureCache::Entry* entryFor(const DrawItem& item, bool& mirrored);
+    void clearOutside(const DrawList& list);
+    void drawTurned(SDL_Texture* texture, const DrawItem& item, float fill);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;  // scales pictures on the processor, so scaled copies pay off
     TextureCache textures_;
     TextRenderer text_;
 };

@@ -3,35 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
+
 #include "engine/log/Log.h"
+#include "/tmp/tm.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
-
-namespace {
-bool fullyOpaque(SDL_Surface* surface) {
-    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) {
-        return true;
-    }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb == nullptr) {
-        return false;
-    }
-    bool opaque = true;
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            if ((row[x] >> 24) != 0xff) {
-                opaque = false;
-                break;
-            }
-        }
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    return opaque;
-}
-}  // namespace
 
 TextureCache::~TextureCache() { clear(); }
 
@@ -42,32 +20,108 @@ void TextureCache::clear() {
         }
     }
     entries_.clear();
+    for (auto& [key, copy] : scaled_) {
+        if (copy.entry.texture != nullptr) {
+            SDL_DestroyTexture(copy.entry.texture);
+        }
+    }
+    scaled_.clear();
+}
+
+void TextureCache::adopt(std::unique_ptr<PictureLoader> loader) {
+    if (loader) {
+        loader_ = std::move(loader);
+    }
+}
+
+void TextureCache::endFrame() {
+    loader_->discardUntaken();
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (!it->second.used) {
+            if (it->second.entry.texture != nullptr) {
+                SDL_DestroyTexture(it->second.entry.texture);
+            }
+            it = scaled_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
+std::string TextureCache::keyFor(const DrawItem& item, bool scaledCopies, int& width, int& height) {
+    width = static_cast<int>(std::lround(item.dst.width));
+    height = static_cast<int>(std::lround(item.dst.height));
+    bool copy = scaledCopies && item.steady && item.angle == 0.0f && width > 0 && height > 0 &&
+                (item.sprite->width != width || item.sprite->height != height || item.flipX || item.flipY);
+    if (!copy) {
+        width = 0;
+        height = 0;
+    }
+    return PictureLoader::key(item.sprite->file, width, height, item.flipX, item.flipY);
+}
+
+void TextureCache::preload(const DrawList& list, bool scaledCopies) {
+    for (const auto* items : {&list.world, &list.ui}) {
+        for (const DrawItem& item : *items) {
+            if (item.kind != DrawItem::Kind::Sprite || item.sprite == nullptr) {
+                continue;
+            }
+            int width = 0;
+            int height = 0;
+            std::string key = keyFor(item, scaledCopies, width, height);
+            bool have = width > 0 ? scaled_.count(key) > 0 : entries_.count(key) > 0;
+            if (!have && !loader_->requested(key)) {
+                loader_->request(item.sprite->file, width, height, item.flipX, item.flipY);
+            }
+        }
+    }
+}
+
+TextureCache::Entry TextureCache::make(const std::string& file, int width, int height, bool flipX, bool flipY) {
+    std::string key = PictureLoader::key(file, width, height, flipX, flipY);
+    std::string label = "make " + key; TM tm{label.c_str()};
+    std::optional<PictureLoader::Picture> ready = loader_->take(key);
+    if (!ready) std::fprintf(stderr, "  MISS %s\n", key.c_str());
+    PictureLoader::Picture picture = ready ? *ready : PictureLoader::load(file, width, height, flipX, flipY);
+    Entry entry;
+    if (picture.surface == nullptr) {
+        Log::write("render: cannot load the picture " + file + ": " + IMG_GetError());
+        return entry;
+    }
+    entry.opaque = picture.opaque;
+    entry.width = picture.surface->w;
+    entry.height = picture.surface->h;
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, picture.surface);
+    SDL_FreeSurface(picture.surface);
+    if (entry.texture == nullptr) {
+        Log::write("render: cannot make a texture of " + file + ": " + SDL_GetError());
+    } else {
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    }
+    return entry;
 }
 
 const TextureCache::Entry* TextureCache::get(const std::string& file) {
     auto it = entries_.find(file);
-    if (it != entries_.end()) {
-        return it->second.texture != nullptr ? &it->second : nullptr;
+    if (it == entries_.end()) {
+        it = entries_.emplace(file, make(file, 0, 0, false, false)).first;
     }
-    Entry entry;
-    SDL_Surface* surface = IMG_Load(file.c_str());
-    if (surface == nullptr) {
-        Log::write("render: cannot load the picture " + file + ": " + IMG_GetError());
-    } else {
-        entry.opaque = fullyOpaque(surface);
-        entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        entry.width = surface->w;
-        entry.height = surface->h;
-        SDL_FreeSurface(surface);
-        if (entry.texture == nullptr) {
-            Log::write("render: cannot make a texture of " + file + ": " + SDL_GetError());
-        } else {
-            SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        }
+    return it->second.texture != nullptr ? &it->second : nullptr;
+}
+
+const TextureCache::Entry* TextureCache::scaled(const std::string& file, int width, int height, bool flipX,
+                                                bool flipY) {
+    std::string key = PictureLoader::key(file, width, height, flipX, flipY);
+    auto it = scaled_.find(key);
+    if (it == scaled_.end()) {
+        ScaledEntry copy;
+        copy.entry = make(file, width, height, flipX, flipY);
+        it = scaled_.emplace(key, copy).first;
     }
-    auto& stored = entries_[file] = entry;
-    return stored.texture != nullptr ? &stored : nullptr;
+    it->second.used = true;
+    return it->second.entry.texture != nullptr ? &it->second.entry : nullptr;
 }
 
 }  // namespace engine

@@ -54,9 +54,14 @@ void SaveManager::Load() {
         return;
     }
     if (fitLevelArrays(state)) {
+        // The repaired record replaces the stored one, so the original is kept beside it.
+        engine::KeyValueStore& store = world().store();
+        store.set(kUnreadableKey, *text);
+        store.set(kUnreadableTimeKey, utcNow());
         engine::Log::write("SaveManager: the stored level arrays did not hold " +
                            std::to_string(SaveState::kNumOfLevels) +
-                           " entries each; padded with zeros or cut, and saved");
+                           " entries each; padded with zeros or cut and saved, the original kept under \"" +
+                           kUnreadableKey + "\"");
         Save();
     }
 }

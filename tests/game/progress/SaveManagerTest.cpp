@@ -111,10 +111,11 @@ TEST_F(SaveManagerTest, ShortAndLongArraysAreFittedToTheLevelCount) {
     for (int i = 1; i <= 600; ++i) {
         longScores += "<int>" + std::to_string(i) + "</int>";
     }
-    store.set("save",
-              "<SaveState><numOfStarsPerLevel><int>3</int><int>2</int><int>1</int>"
-              "</numOfStarsPerLevel><scorePerLevel>" +
-                  longScores + "</scorePerLevel></SaveState>");
+    const std::string original =
+        "<SaveState><numOfStarsPerLevel><int>3</int><int>2</int><int>1</int>"
+        "</numOfStarsPerLevel><scorePerLevel>" +
+        longScores + "</scorePerLevel></SaveState>";
+    store.set("save", original);
     SaveManager& manager = create();
     ASSERT_EQ(manager.state.numOfStarsPerLevel.size(), 500u);
     ASSERT_EQ(manager.state.scorePerLevel.size(), 500u);
@@ -122,7 +123,8 @@ TEST_F(SaveManagerTest, ShortAndLongArraysAreFittedToTheLevelCount) {
     EXPECT_EQ(manager.state.numOfStarsPerLevel[499], 0);
     EXPECT_EQ(manager.state.scorePerLevel[499], 500);
     EXPECT_EQ(Helper::Deserialize(*store.get("save")), manager.state);
-    EXPECT_FALSE(store.has("save.unreadable"));
+    // The repair rewrote the record; what was stored before stays recoverable.
+    EXPECT_EQ(store.get("save.unreadable"), original);
 }
 
 TEST_F(SaveManagerTest, ConvertFromArrayRefusesAShortArray) {

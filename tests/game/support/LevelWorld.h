@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,17 +14,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/World.h"
 #include "engine/services/MemoryGamesService.h"
 #include "engine/services/Services.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/level/Ball.h"
 #include "game/level/Counter.h"
 #include "game/playfield/Box.h"
 #include "game/playfield/LooseColider.h"
 #include "game/playfield/Paddle.h"
+#include "game/progress/Helper.h"
 #include "game/progress/SaveManager.h"
 #include "game/scenes/Boot.h"
 #include "game/scenes/Pause.h"
@@ -178,6 +182,13 @@ class LevelWorld {
     LooseColider& loseColider() { return comp<LooseColider>("LoseColider"); }
     Pause& pause() { return comp<Pause>("Pause"); }
     SaveState& record() { return SaveManager::instance()->state; }
+    // The record as the store holds it now.
+    SaveState storedRecord() { return Helper::Deserialize(*world_->store().get("save")); }
+    // Changes the record and saves it, as the menus would have before the level.
+    void saveRecord(const std::function<void(SaveState&)>& change) {
+        change(record());
+        SaveManager::instance()->Save();
+    }
 
     void step(int frames = 1) { world_->stepFrames(frames); }
     void stepSeconds(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }

@@ -1,0 +1,268 @@
+// One frame of a full level (over a hundred bricks, three balls, five falling pickups, the laser
+// gun firing) against raw Box2D stepping copies of the same bodies in the same run, and the
+// headless speed of a whole auto-played level in game seconds per wall second.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/log/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/World.h"
+#include "engine/services/MemoryGamesService.h"
+#include "engine/services/Services.h"
+#include "game/core/Tags.h"
+#include "game/level/Ball.h"
+#include "game/level/Counter.h"
+#include "game/playfield/Box.h"
+#include "game/playfield/LooseColider.h"
+#include "game/playfield/Paddle.h"
+#include "game/playfield/PowerUp.h"
+#include "game/scenes/Boot.h"
+#include "sim/AutoPlayer.h"
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr int kWarmUpFrames = 30;
+constexpr int kMeasuredFrames = 300;
+constexpr int kPickups = 5;
+
+int bricksLeft(engine::World& world) {
+    int n = 0;
+    for (const char* tag : core::kBrickTags) {
+        n += world.countWithTag(tag);
+    }
+    return n;
+}
+
+// "Level 3" set up as the heaviest moment of play, and kept there from frame to frame.
+class FullLevel {
+  public:
+    FullLevel() {
+        services_.games = &games_;
+        world.setServices(&services_);
+        bootInto(world, "Level 3");
+        world.step(kFrameTime);
+        // A floor under the paddle keeps every ball in play for the whole measurement.
+        engine::GameObject& floor = world.createObject("Floor");
+        floor.setTag("Wall");
+        floor.setLayer(world.physics().layerByName("Wall"));
+        floor.transform().setPosition({4.2f, 0.9f, 0.0f});
+        auto* box = floor.addComponent<engine::BoxCollider2D>();
+        box->setSize({10.4f, 0.4f});
+        box->bounciness_ = 1.0f;
+        // Four hits for every brick, so the board stays over a hundred bricks while it is timed.
+        for (const char* tag : core::kBrickTags) {
+            for (engine::GameObject* brick : world.findAllWithTag(tag)) {
+                brick->getComponent<Box>()->numOfHits = 4;
+            }
+        }
+        // Pickups released from above the board, far from the paddle, so none is caught.
+        spawner_ = &world.createObject("Spawner");
+        spawner_->transform().setPosition({0.5f, 24.0f, 0.0f});
+        spawner_->addComponent<engine::BoxCollider2D>();
+        spawner_->addComponent<Box>()->powerUp =
+            world.find("New Game Object")->getComponent<PowerUp>()->ref<PowerUp>();
+
+        world.input().setPointerPosition({(4.2f + 1.0f + 1.0f) * 1080.0f / 10.4f, 100.0f});
+        world.step(kFrameTime);
+        world.input().pressPointer();
+        world.input().releasePointer();
+        world.step(kFrameTime);
+        world.input().setPointerPosition({(4.2f + 1.0f) * 1080.0f / 10.4f, 100.0f});
+
+        engine::GameObject& paddle = *world.find("paddle");
+        spawner_->getComponent<Box>()->createPowerUp("ThreeBall");
+        world.findWithTag("PowerUpCopy")->getComponent<PowerUp>()->onTriggerEnter(paddle);
+        paddle.getComponent<Paddle>()->setIsGun(true);
+        for (int i = 0; i < kWarmUpFrames; ++i) {
+            frame();
+        }
+    }
+
+    void frame() {
+        while (world.countWithTag("PowerUpCopy") < kPickups) {
+            spawner_->getComponent<Box>()->createPowerUp(
+                world.countWithTag("PowerUpCopy") % 2 ? "Magnet" : "Speed");
+        }
+        world.find("paddle")->getComponent<Paddle>()->setBrojacG(0.0f);
+        world.step(kFrameTime);
+    }
+
+    engine::World world;
+
+  private:
+    engine::MemoryGamesService games_;
+    engine::Services services_;
+    engine::GameObject* spawner_ = nullptr;
+};
+
+// Layer filtering of the copied bodies, with the level's own collision matrix.
+class LayerFilter : public b2ContactFilter {
+  public:
+    explicit LayerFilter(engine::PhysicsWorld& physics) {
+        for (int a = 0; a < engine::PhysicsWorld::kLayers; ++a) {
+            for (int b = 0; b < engine::PhysicsWorld::kLayers; ++b) {
+                collide_[a][b] = physics.layersCollide(a, b);
+            }
+        }
+    }
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return collide_[a->GetUserData().pointer][b->GetUserData().pointer];
+    }
+
+  private:
+    std::array<std::array<bool, engine::PhysicsWorld::kLayers>, engine::PhysicsWorld::kLayers>
+        collide_{};
+};
+
+// A plain Box2D world holding copies of every body of the level, as they stand.
+struct RawCopy {
+    explicit RawCopy(engine::World& level)
+        : world(level.physics().gravity().x == 0 ? b2Vec2(0, level.physics().gravity().y)
+                                                 : b2Vec2(0, -9.81f)),
+          filter(level.physics()) {
+        world.SetContactFilter(&filter);
+        for (b2Body* from = level.physics().box2d().GetBodyList(); from != nullptr;
+             from = from->GetNext()) {
+            if (!from->IsEnabled()) {
+                continue;
+            }
+            b2BodyDef def;
+            def.type = from->GetType();
+            def.position = from->GetPosition();
+            def.angle = from->GetAngle();
+            def.linearVelocity = from->GetLinearVelocity();
+            def.gravityScale = from->GetGravityScale();
+            def.bullet = from->IsBullet();
+            def.fixedRotation = from->IsFixedRotation();
+            def.allowSleep = false;
+            b2Body* to = world.CreateBody(&def);
+            for (b2Fixture* f = from->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+                auto* collider = reinterpret_cast<engine::Collider2D*>(f->GetUserData().pointer);
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.density = f->GetDensity();
+                fd.friction = f->GetFriction();
+                fd.restitution = f->GetRestitution();
+                fd.restitutionThreshold = f->GetRestitutionThreshold();
+                fd.isSensor = f->IsSensor();
+                fd.userData.pointer = static_cast<uintptr_t>(collider->gameObject().layer());
+                to->CreateFixture(&fd);
+            }
+            ++bodies;
+        }
+    }
+    void frame() {
+        accumulator += kFrameTime;
+        while (accumulator >= engine::Time::kFixedDeltaTime - 1e-6f) {
+            accumulator -= engine::Time::kFixedDeltaTime;
+            world.Step(engine::Time::kFixedDeltaTime, 8, 3);
+        }
+    }
+
+    b2World world;
+    LayerFilter filter;
+    float accumulator = 0.0f;
+    int bodies = 0;
+};
+
+void BM_LevelFrame(benchmark::State& state) {
+    engine::LogCapture quiet;
+    FullLevel level;
+    const int bricksBefore = bricksLeft(level.world);
+    for (auto _ : state) {
+        level.frame();
+    }
+    state.counters["bricks_at_start"] = bricksBefore;
+    state.counters["bricks_at_end"] = bricksLeft(level.world);
+    state.counters["balls"] = level.world.countWithTag("Ball");
+    state.counters["pickups"] = level.world.countWithTag("PowerUpCopy");
+    state.counters["bullets"] = level.world.countWithTag("BulletCopy");
+    state.counters["bodies"] = static_cast<double>(level.world.physics().bodyCount());
+}
+BENCHMARK(BM_LevelFrame)
+    ->Iterations(kMeasuredFrames)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_RawBox2DFrame(benchmark::State& state) {
+    engine::LogCapture quiet;
+    FullLevel level;
+    RawCopy raw(level.world);
+    for (auto _ : state) {
+        raw.frame();
+    }
+    state.counters["bodies"] = raw.bodies;
+}
+BENCHMARK(BM_RawBox2DFrame)
+    ->Iterations(kMeasuredFrames)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_AutoPlayedLevel(benchmark::State& state) {
+    engine::LogCapture quiet;
+    double gameSeconds = 0.0;
+    int won = 0;
+    for (auto _ : state) {
+        engine::MemoryGamesService games;
+        engine::Services services;
+        services.games = &games;
+        engine::World world;
+        world.setServices(&services);
+        bootInto(world, "Level 1");
+        sim::AutoPlayer player(1);
+        auto finished = [&world] {
+            engine::GameObject* counter = world.find("Counter");
+            engine::GameObject* lose = world.find("LoseColider");
+            return (counter != nullptr && counter->getComponent<Counter>()->isFinn()) ||
+                   (lose != nullptr && lose->getComponent<LooseColider>()->IsFinn());
+        };
+        while (!finished() && world.time().time() < 600.0) {
+            player.beforeFrame(world);
+            world.step(kFrameTime);
+        }
+        gameSeconds += world.time().time();
+        won += world.find("Counter")->getComponent<Counter>()->hasWon() ? 1 : 0;
+    }
+    state.counters["game_seconds_per_second"] =
+        benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["won"] = won;
+}
+BENCHMARK(BM_AutoPlayedLevel)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Keeps the mean time of each benchmark so the ratio can be printed after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
+                means[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> means;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto level = reporter.means.find("BM_LevelFrame");
+    auto raw = reporter.means.find("BM_RawBox2DFrame");
+    if (level != reporter.means.end() && raw != reporter.means.end() && raw->second > 0.0) {
+        std::printf("level frame / raw Box2D frame = %.2f (%.1f us vs %.1f us)\n",
+                    level->second / raw->second, level->second, raw->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

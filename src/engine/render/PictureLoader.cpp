@@ -1,0 +1,173 @@
+#include "engine/render/PictureLoader.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+bool fullyOpaque(SDL_Surface* argb) {
+    SDL_LockSurface(argb);
+    bool opaque = true;
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(argb);
+    return opaque;
+}
+
+void mirror(SDL_Surface* s, bool flipX, bool flipY) {
+    SDL_LockSurface(s);
+    auto* pixels = static_cast<Uint32*>(s->pixels);
+    int stride = s->pitch / 4;
+    for (int y = 0; flipX && y < s->h; ++y) {
+        std::reverse(pixels + y * stride, pixels + y * stride + s->w);
+    }
+    for (int y = 0; flipY && y < s->h / 2; ++y) {
+        std::swap_ranges(pixels + y * stride, pixels + y * stride + s->w, pixels + (s->h - 1 - y) * stride);
+    }
+    SDL_UnlockSurface(s);
+}
+
+unsigned workerCount() {
+    unsigned n = std::thread::hardware_concurrency();
+    return std::clamp(n, 2u, 8u);
+}
+}  // namespace
+
+std::string PictureLoader::key(const std::string& file, int width, int height, bool flipX, bool flipY) {
+    if (width <= 0 || height <= 0) {
+        return file;
+    }
+    return file + "@" + std::to_string(width) + "x" + std::to_string(height) + (flipX ? "h" : "") + (flipY ? "v" : "");
+}
+
+PictureLoader::Picture PictureLoader::load(const std::string& file, int width, int height, bool flipX, bool flipY) {
+    Picture picture;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (loaded == nullptr) {
+        return picture;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (argb == nullptr) {
+        return picture;
+    }
+    picture.opaque = fullyOpaque(argb);
+    if (width > 0 && height > 0 && (width != argb->w || height != argb->h || flipX || flipY)) {
+        SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        bool ok = sized != nullptr && (width == argb->w && height == argb->h
+                                           ? SDL_BlitSurface(argb, nullptr, sized, nullptr) == 0
+                                           : SDL_SoftStretchLinear(argb, nullptr, sized, nullptr) == 0);
+        SDL_FreeSurface(argb);
+        if (!ok) {
+            if (sized != nullptr) {
+                SDL_FreeSurface(sized);
+            }
+            return picture;
+        }
+        argb = sized;
+        mirror(argb, flipX, flipY);
+    }
+    if (picture.opaque) {
+        // Without an alpha channel an opaque picture has the window's own format, so the
+        // software renderer copies it row by row instead of pixel by pixel.
+        if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_RGB888, 0)) {
+            SDL_FreeSurface(argb);
+            argb = plain;
+        }
+    }
+    picture.surface = argb;
+    return picture;
+}
+
+PictureLoader::~PictureLoader() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    changed_.notify_all();
+    for (auto& w : workers_) {
+        w.join();
+    }
+    for (auto& [key, result] : results_) {
+        if (result && result->surface != nullptr) {
+            SDL_FreeSurface(result->surface);
+        }
+    }
+}
+
+void PictureLoader::request(const std::string& file, int width, int height, bool flipX, bool flipY) {
+    std::string k = key(file, width, height, flipX, flipY);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (results_.count(k) > 0) {
+            return;
+        }
+        results_[k] = std::nullopt;
+        queue_.push_back({k, file, width, height, flipX, flipY});
+        if (workers_.size() < workerCount()) {
+            workers_.emplace_back([this] { work(); });
+        }
+    }
+    changed_.notify_one();
+}
+
+bool PictureLoader::requested(const std::string& k) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return results_.count(k) > 0;
+}
+
+std::optional<PictureLoader::Picture> PictureLoader::take(const std::string& k) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    auto it = results_.find(k);
+    if (it == results_.end()) {
+        return std::nullopt;
+    }
+    changed_.wait(lock, [&] { return it->second.has_value(); });
+    Picture picture = *it->second;
+    results_.erase(it);
+    return picture;
+}
+
+void PictureLoader::discardUntaken() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = results_.begin(); it != results_.end();) {
+        if (it->second.has_value()) {
+            if (it->second->surface != nullptr) {
+                SDL_FreeSurface(it->second->surface);
+            }
+            it = results_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void PictureLoader::work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (stopping_) {
+            return;
+        }
+        Job job = queue_.front();
+        queue_.pop_front();
+        lock.unlock();
+        Picture picture = load(job.file, job.width, job.height, job.flipX, job.flipY);
+        lock.lock();
+        results_[job.key] = picture;
+        changed_.notify_all();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "OutputFixture.h"
+#include "engine/app/Application.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace outputtest;
+
+namespace {
+
+// A virtual X display of our own, on whatever display number is free.
+class Xvfb {
+public:
+    Xvfb() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            freopen("/dev/null", "w", stderr);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x2048x24", "-nolisten", "tcp",
+                   "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (pid_ > 0 && poll(&p, 1, 10000) > 0) {
+            char c = 0;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') {
+                break;
+            }
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty()) {
+            display_ = ":" + number;
+        }
+    }
+    ~Xvfb() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Points SDL at the X display for one test and puts the previous setting back afterwards.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentValue() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class XvfbWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start (scripts/install-deps installs it)";
+    }
+    engine::WindowOptions options(int width, int height) {
+        engine::WindowOptions o;
+        o.width = width;
+        o.height = height;
+        o.realTime = false;
+        o.resizable = false;
+        return o;
+    }
+
+    Xvfb xvfb;
+    EnvironmentValue driver{"SDL_VIDEODRIVER", "x11"};
+    EnvironmentValue display{"DISPLAY", xvfb.display()};
+};
+
+struct WindowCase {
+    int width;
+    int height;
+    ViewBox view;
+    float barX;
+    const char* renderDriver;  // empty: what SDL picks for the display
+};
+
+TEST_F(XvfbWindowTest, TheProbeSceneKeepsItsAspectWithBarsInEveryWindowShape) {
+    const WindowCase cases[] = {
+        {1080, 1920, {0, 0, 1080, 1920}, -1, ""},
+        {1920, 1080, {656, 0, 608, 1080}, 100, ""},
+        {1536, 2048, {192, 0, 1152, 2048}, 96, ""},
+        {1920, 1080, {656, 0, 608, 1080}, 100, "software"},
+    };
+    for (const WindowCase& c : cases) {
+        std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) +
+                           (c.renderDriver[0] != '\0' ? std::string("-") + c.renderDriver : "");
+        SCOPED_TRACE(name);
+        EnvironmentValue renderer("SDL_RENDER_DRIVER", c.renderDriver);
+        engine::World world(probeConfig());
+        engine::Application app(world, options(c.width, c.height));
+        world.loadSceneNow("Probe Scene");
+        ASSERT_TRUE(app.runFrame());
+        ASSERT_TRUE(app.runFrame());
+        EXPECT_EQ(app.layout().view().width, c.view.width);
+        std::string file = screenshotDir() + "/window-probe-" + name + ".png";
+        ASSERT_TRUE(app.writeScreenshot(file, 1)) << app.rendererName();
+        Picture shot(file);
+        ASSERT_TRUE(shot.loaded());
+        ASSERT_EQ(shot.width(), c.width);
+        ASSERT_EQ(shot.height(), c.height);
+        // Same probes as the software picture in memory: what the window shows agrees with it.
+        ViewBox v = c.view;
+        EXPECT_TRUE(shot.at(v.px(1), v.py(2)).near(kRed)) << describe(shot.at(v.px(1), v.py(2)));
+        EXPECT_TRUE(shot.at(v.px(-1.25f), v.py(-2)).near(kBlue));
+        EXPECT_TRUE(shot.at(v.px(0), v.py(0)).near(kBackground));
+        EXPECT_TRUE(shot.at(v.canvasX(140), v.canvasYFromTop(90)).near(kGreen));
+        if (c.barX >= 0) {
+            EXPECT_TRUE(shot.at(c.barX, c.height / 2.0f).near(kBlack));
+            EXPECT_TRUE(shot.at(c.width - 1 - c.barX, c.height / 3.0f).near(kBlack));
+        }
+    }
+}
+
+// The game's art in the same three window shapes, for people to look at; only the bars are checked.
+TEST_F(XvfbWindowTest, TheShowcaseSceneInEveryWindowShape) {
+    if (!haveGameArt()) {
+        GTEST_SKIP() << "the build has not made the art yet";
+    }
+    const WindowCase cases[] = {
+        {1080, 1920, {0, 0, 1080, 1920}, -1, ""},
+        {1920, 1080, {656, 0, 608, 1080}, 100, ""},
+        {1536, 2048, {192, 0, 1152, 2048}, 96, ""},
+    };
+    for (const WindowCase& c : cases) {
+        std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(name);
+        engine::World world(showcaseConfig());
+        engine::Application app(world, options(c.width, c.height));
+        world.loadSceneNow("Showcase");
+        for (int i = 0; i < 40; ++i) {
+            ASSERT_TRUE(app.runFrame());
+        }
+        std::string file = screenshotDir() + "/window-showcase-" + name + ".png";
+        ASSERT_TRUE(app.writeScreenshot(file, 1));
+        Picture shot(file);
+        ASSERT_EQ(shot.width(), c.width);
+        if (c.barX >= 0) {
+            EXPECT_TRUE(shot.at(c.barX, c.height / 2.0f).near(kBlack));
+        }
+        EXPECT_FALSE(shot.at(c.view.x + c.view.width / 2, c.height / 2.0f).near(kBlack, 2));
+    }
+}
+
+TEST_F(XvfbWindowTest, ThePointerOverASpriteMapsToThatSpritesWorldX) {
+    engine::World world(probeConfig());
+    engine::Application app(world, options(1920, 1080));
+    world.loadSceneNow("Probe Scene");
+    ASSERT_TRUE(app.runFrame());
+    ViewBox v{656, 0, 608, 1080};
+    int x = static_cast<int>(v.px(1.0f));
+    int y = static_cast<int>(v.py(2.0f));
+    SDL_WarpMouseInWindow(app.window(), x, y);
+    // The move goes through the X server and comes back as an event.
+    for (int i = 0; i < 100 && world.input().pointerPosition().x != static_cast<float>(x) - 656; ++i) {
+        ASSERT_TRUE(app.runFrame());
+        SDL_Delay(5);
+    }
+    engine::Vec2 pointer = world.input().pointerPosition();
+    EXPECT_EQ(pointer.x, static_cast<float>(x) - 656);
+    EXPECT_EQ(pointer.y, static_cast<float>(y));
+    EXPECT_EQ(world.input().screenWidth(), 608.0f);
+    engine::Vec2 underPointer = app.layout().pointerToWorld(pointer);
+    float onePixel = 1.0f / app.layout().pixelsPerUnit();
+    EXPECT_NEAR(underPointer.x, world.find("Red")->transform().position().x, onePixel);
+    EXPECT_NEAR(underPointer.y, world.find("Red")->transform().position().y, onePixel);
+}
+
+}  // namespace
