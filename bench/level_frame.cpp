@@ -70,12 +70,12 @@ class FullLevel {
         spawner_->addComponent<Box>()->powerUp =
             world.find("New Game Object")->getComponent<PowerUp>()->ref<PowerUp>();
 
-        world.input().setPointerPosition({(4.2f + 1.0f + 1.0f) * 1080.0f / 10.4f, 100.0f});
+        world.input().setPointerPosition({(4.2f + 1.0f + 1.0f) * 1080.0f / 10.4f, 1766.0f});
         world.step(kFrameTime);
         world.input().pressPointer();
         world.input().releasePointer();
         world.step(kFrameTime);
-        world.input().setPointerPosition({(4.2f + 1.0f) * 1080.0f / 10.4f, 100.0f});
+        world.input().setPointerPosition({(4.2f + 1.0f) * 1080.0f / 10.4f, 1766.0f});
 
         engine::GameObject& paddle = *world.find("paddle");
         spawner_->getComponent<Box>()->createPowerUp("ThreeBall");

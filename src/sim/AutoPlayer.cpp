@@ -19,6 +19,8 @@ namespace {
 constexpr int kAimFrames = 18;
 // How far above the paddle's centre a ball's centre is when they touch (half heights of both).
 constexpr float kContactRise = 0.325f;
+// Where the finger rests, as a share of the screen height from its top.
+constexpr float kFingerHeight = 0.92f;
 // The farthest off centre the paddle is placed under a ball, inside its half width.
 constexpr float kMaxLead = 0.6f;
 
@@ -81,7 +83,8 @@ void AutoPlayer::fingerAt(engine::World& world, float worldX) {
     engine::Input& input = world.input();
     const float w = input.screenWidth();
     const float pixel = (x + 1.0f) * w / paddle->getScreenWidthInU();
-    input.setPointerPosition({std::clamp(pixel, 0.0f, w), input.pointerPosition().y});
+    // Low on the screen, under the paddle, where a thumb steers and no control lies.
+    input.setPointerPosition({std::clamp(pixel, 0.0f, w), input.screenHeight() * kFingerHeight});
 }
 
 void AutoPlayer::beforeFrame(engine::World& world) {

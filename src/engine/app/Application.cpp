@@ -10,6 +10,8 @@
 
 #include "engine/log/Log.h"
 #include "/tmp/tm.h"
+static auto T0A = std::chrono::steady_clock::now();
+#define MK(w) std::fprintf(stderr, "  A %s %.1f\n", w, std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-T0A).count())
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/PictureLoader.h"
 #include "engine/render/SdlRenderer.h"
@@ -82,14 +84,14 @@ Application::Application(World& world, WindowOptions options)
     : world_(world), options_(std::move(options)), pacer_(false) {
     IMG_Init(IMG_INIT_PNG);
     // A scene loaded before the window opens starts decoding its pictures while the window opens.
-    std::unique_ptr<PictureLoader> early = preloadPictures(world_, options_.width, options_.height);
+    MK("ctor"); std::unique_ptr<PictureLoader> early = preloadPictures(world_, options_.width, options_.height); MK("preload");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw AppError(std::string("app: no video: ") + SDL_GetError());
     }
     // The software renderer shows its picture through the window system directly, not through a GL
     // texture, which would load a whole GL driver for one copy a frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    openWindow();
+    MK("video"); openWindow(); MK("window");
     bool vsync = options_.realTime && displayRunsAt60(window_);
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -117,8 +119,13 @@ Application::Application(World& world, WindowOptions options)
     SDL_RendererInfo info;
     SDL_GetRendererInfo(sdlRenderer_, &info);
     pacer_ = FramePacer(vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
-    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    MK("renderer"); renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_); MK("sdlrenderer");
     renderer_->textures().adopt(std::move(early));
+    // A black picture at once: the window system sets up the window's first picture while the
+    // scene's pictures are still being decoded.
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+    SDL_RenderClear(sdlRenderer_);
+    SDL_RenderPresent(sdlRenderer_); MK("black");
     refreshLayout();
     // Until the player touches, the pointer rests at the bottom middle of the view.
     world_.input().setPointerPosition({layout_.view().width * 0.5f, layout_.view().height});

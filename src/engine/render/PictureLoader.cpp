@@ -8,19 +8,20 @@
 namespace engine {
 
 namespace {
-bool fullyOpaque(SDL_Surface* argb) {
-    SDL_LockSurface(argb);
+bool fullyOpaque(SDL_Surface* s) {
+    const Uint32 mask = s->format->Amask;
+    SDL_LockSurface(s);
     bool opaque = true;
-    for (int y = 0; y < argb->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            if ((row[x] >> 24) != 0xff) {
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & mask) != mask) {
                 opaque = false;
                 break;
             }
         }
     }
-    SDL_UnlockSurface(argb);
+    SDL_UnlockSurface(s);
     return opaque;
 }
 
@@ -56,36 +57,55 @@ PictureLoader::Picture PictureLoader::load(const std::string& file, int width, i
     if (loaded == nullptr) {
         return picture;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (argb == nullptr) {
-        return picture;
+    // A picture stored without alpha is opaque without looking; either way it is converted once,
+    // to the format it will be drawn from.
+    bool mayBeTransparent = SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) ||
+                            SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) || SDL_HasColorKey(loaded);
+    Uint32 format = mayBeTransparent ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    SDL_Surface* work = loaded;
+    if (loaded->format->format != format) {
+        work = SDL_ConvertSurfaceFormat(loaded, format, 0);
+        SDL_FreeSurface(loaded);
+        if (work == nullptr) {
+            return picture;
+        }
     }
-    picture.opaque = fullyOpaque(argb);
-    if (width > 0 && height > 0 && (width != argb->w || height != argb->h || flipX || flipY)) {
-        SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        bool ok = sized != nullptr && (width == argb->w && height == argb->h
-                                           ? SDL_BlitSurface(argb, nullptr, sized, nullptr) == 0
-                                           : SDL_SoftStretchLinear(argb, nullptr, sized, nullptr) == 0);
-        SDL_FreeSurface(argb);
+    picture.opaque = !mayBeTransparent || fullyOpaque(work);
+    if (width > 0 && height > 0 && (width != work->w || height != work->h || flipX || flipY)) {
+        SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, work->format->format);
+        // A backdrop drawn within a tenth of its own size shows no difference between nearest and
+        // linear sampling, and linear sampling of millions of pixels would hold up the first frame.
+        float ratio = static_cast<float>(width) / static_cast<float>(work->w);
+        bool nearest = picture.opaque && width * height > 1000000 && ratio > 0.9f && ratio < 1.1f;
+        bool ok = false;
+        if (sized != nullptr) {
+            if (width == work->w && height == work->h) {
+                ok = SDL_BlitSurface(work, nullptr, sized, nullptr) == 0;
+            } else if (nearest) {
+                ok = SDL_SoftStretch(work, nullptr, sized, nullptr) == 0;
+            } else {
+                ok = SDL_SoftStretchLinear(work, nullptr, sized, nullptr) == 0;
+            }
+        }
+        SDL_FreeSurface(work);
         if (!ok) {
             if (sized != nullptr) {
                 SDL_FreeSurface(sized);
             }
             return picture;
         }
-        argb = sized;
-        mirror(argb, flipX, flipY);
+        work = sized;
+        mirror(work, flipX, flipY);
     }
-    if (picture.opaque) {
-        // Without an alpha channel an opaque picture has the window's own format, so the
-        // software renderer copies it row by row instead of pixel by pixel.
-        if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_RGB888, 0)) {
-            SDL_FreeSurface(argb);
-            argb = plain;
+    // An opaque picture goes without alpha, in the window's own format, so the software renderer
+    // copies it row by row instead of blending it pixel by pixel.
+    if (picture.opaque && work->format->format != SDL_PIXELFORMAT_RGB888) {
+        if (SDL_Surface* plain = SDL_ConvertSurfaceFormat(work, SDL_PIXELFORMAT_RGB888, 0)) {
+            SDL_FreeSurface(work);
+            work = plain;
         }
     }
-    picture.surface = argb;
+    picture.surface = work;
     return picture;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/FrameBuilder.h"
+#include "/tmp/tm.h"
 
 namespace engine {
 
@@ -111,16 +112,17 @@ const TextureCache::Entry* SdlRenderer::entryFor(const DrawItem& item, bool& mir
 
 void SdlRenderer::draw(const DrawList& list) {
     // Every picture the frame lacks starts loading at once, on worker threads.
-    textures_.preload(list, software_);
+    { TM p{"preload"}; textures_.preload(list, software_); }
     SDL_RenderSetClipRect(renderer_, nullptr);
     clearOutside(list);
     // The world stays inside the view; the bars show nothing of what lies beyond it.
     SDL_Rect view = toRect(list.view);
     SDL_RenderSetClipRect(renderer_, &view);
-    for (const DrawItem& item : list.world) {
+    { TM w{"world"}; for (const DrawItem& item : list.world) {
         drawItem(item);
-    }
+    } }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    TM u{"ui"};
     for (const DrawItem& item : list.ui) {
         drawItem(item);
     }

@@ -45,14 +45,15 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
         return;
     }
     ready_ = true;
-    files_[0] = findFont(false);
-    files_[1] = findFont(true);
-    if (files_[0].empty() && files_[1].empty()) {
-        Log::write("render: text is off, fontconfig finds no DejaVu Sans");
-    }
+    lookup_ = std::async(std::launch::async, [] {
+                  return std::array<std::string, 2>{findFont(false), findFont(true)};
+              }).share();
 }
 
 TextRenderer::~TextRenderer() {
+    if (lookup_.valid()) {
+        lookup_.wait();
+    }
     for (auto& [key, cached] : pictures_) {
         SDL_DestroyTexture(cached.texture);
     }
@@ -67,6 +68,13 @@ TextRenderer::~TextRenderer() {
 }
 
 TTF_Font* TextRenderer::font(int pixels, bool bold) {
+    if (!looked_) {
+        looked_ = true;
+        files_ = lookup_.get();
+        if (files_[0].empty() && files_[1].empty()) {
+            Log::write("render: text is off, fontconfig finds no DejaVu Sans");
+        }
+    }
     auto key = std::make_pair(pixels, bold);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) {

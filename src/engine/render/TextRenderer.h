@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <future>
 #include <map>
 #include <string>
 #include <utility>
@@ -43,7 +45,10 @@ private:
 
     SDL_Renderer* renderer_;
     bool ready_ = false;
-    std::string files_[2];
+    // Found on a worker thread while the first frame is prepared; regular, then bold.
+    std::shared_future<std::array<std::string, 2>> lookup_;
+    std::array<std::string, 2> files_;
+    bool looked_ = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<std::string, Cached> pictures_;
 };

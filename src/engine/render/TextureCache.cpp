@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "engine/log/Log.h"
-#include "/tmp/tm.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
@@ -80,9 +79,7 @@ void TextureCache::preload(const DrawList& list, bool scaledCopies) {
 
 TextureCache::Entry TextureCache::make(const std::string& file, int width, int height, bool flipX, bool flipY) {
     std::string key = PictureLoader::key(file, width, height, flipX, flipY);
-    std::string label = "make " + key; TM tm{label.c_str()};
     std::optional<PictureLoader::Picture> ready = loader_->take(key);
-    if (!ready) std::fprintf(stderr, "  MISS %s\n", key.c_str());
     PictureLoader::Picture picture = ready ? *ready : PictureLoader::load(file, width, height, flipX, flipY);
     Entry entry;
     if (picture.surface == nullptr) {

@@ -216,6 +216,40 @@ TEST(Counter, ASceneNameWithoutALevelNumberIsShownButNotRecordedOrReported) {
     }
 }
 
+class FakeSwitch final : public engine::Component, public SwitchTarget {
+  public:
+    int32_t getOnOff() const override { return on; }
+    int32_t on = 0;
+};
+
+TEST(Counter, ASwitchLevelCountsTheSwitchesStillOffAndClearsItsBricksWhenWon) {
+    SceneSpec spec;
+    spec.objects = {brick("brick", 0, 15), brick("brick3", 1, 15)};
+    spec.overrides = {{{"object", "Counter"},
+                       {"component", "Counter"},
+                       {"fields", {{"typeOfGame", "Switch"}, {"numOfSwitches", 2}}}}};
+    LevelWorld lw(spec);
+    std::vector<FakeSwitch*> switches;
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject& o = lw.world().createObject("Switch");
+        o.setTag("Switch");
+        switches.push_back(o.addComponent<FakeSwitch>());
+    }
+    lw.step();
+    EXPECT_EQ(lw.counter().getCounter(), 2);
+    switches[0]->on = 1;
+    lw.step();
+    EXPECT_EQ(lw.counter().getCounter(), 1);
+    EXPECT_FALSE(lw.counter().hasWon());
+    switches[1]->on = 1;
+    lw.step();
+    EXPECT_TRUE(lw.counter().hasWon());
+    EXPECT_EQ(lw.counter().getHighScore(), 200)
+        << "one brick of each tag goes in the first won frame";
+    lw.step();
+    EXPECT_EQ(lw.world().countWithTag("Brick") + lw.world().countWithTag("Brick3"), 0);
+}
+
 class FakeBoss final : public engine::Component, public BossTarget {
   public:
     int32_t getNumOfHits() const override { return hits; }

@@ -193,10 +193,12 @@ class LevelWorld {
     void step(int frames = 1) { world_->stepFrames(frames); }
     void stepSeconds(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
-    // Puts the finger on the world x under it (the paddle's mapping, inverted).
+    // Puts the finger on the world x under it (the paddle's mapping, inverted), low on the screen
+    // where no control lies.
     void fingerAtWorldX(float x) {
         const float w = input().screenWidth();
-        input().setPointerPosition({(x + 1.0f) * w / paddle().getScreenWidthInU(), 100.0f});
+        input().setPointerPosition(
+            {(x + 1.0f) * w / paddle().getScreenWidthInU(), input().screenHeight() * 0.92f});
     }
     // A touch let go in the coming frame.
     void release() {
