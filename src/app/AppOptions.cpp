@@ -5,7 +5,8 @@
 
 const char* const kAppUsage =
     "usage: tessaroll [--level NAME] [--data-dir DIR] [--windowed WxH]\n"
-    "                 [--content-dir DIR] [--quit-after SECONDS] [--frame-stats] [--redraw-every-frame]\n";
+    "                 [--content-dir DIR] [--quit-after SECONDS] [--frame-stats] "
+    "[--redraw-every-frame]\n";
 
 namespace {
 bool parseSize(const std::string& text, int& width, int& height) {
@@ -45,8 +46,8 @@ std::optional<std::string> parseAppOptions(int argc, char** argv, AppOptions& ou
             out.frameStats = true;
         } else if (arg == "--redraw-every-frame") {
             out.redrawEveryFrame = true;
-        } else if (arg == "--level" || arg == "--data-dir" || arg == "--content-dir" || arg == "--windowed" ||
-                   arg == "--quit-after") {
+        } else if (arg == "--level" || arg == "--data-dir" || arg == "--content-dir" ||
+                   arg == "--windowed" || arg == "--quit-after") {
             if (!value(v)) {
                 return arg + " needs a value";
             }

@@ -10,22 +10,20 @@
 #include "engine/scene/World.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/SqliteStore.h"
+#include "game/scenes/Boot.h"
 
 namespace {
 void printFrameStats(const engine::Application& app) {
     const engine::FrameStats& s = app.stats();
     std::printf(
-        "{\"renderer\": \"%s\", \"frames\": %zu, \"drawnFrames\": %zu, \"medianMs\": %.3f, \"p99Ms\": %.3f, "
-        "\"drawnMedianMs\": %.3f, \"drawnP99Ms\": %.3f}\n",
-        app.rendererName().c_str(), s.frames(), s.drawnFrames(), s.percentile(0.5), s.percentile(0.99),
-        s.drawnPercentile(0.5), s.drawnPercentile(0.99));
+        "{\"renderer\": \"%s\", \"frames\": %zu, \"drawnFrames\": %zu, \"medianMs\": %.3f, "
+        "\"p99Ms\": %.3f, \"drawnMedianMs\": %.3f, \"drawnP99Ms\": %.3f}\n",
+        app.rendererName().c_str(), s.frames(), s.drawnFrames(), s.percentile(0.5),
+        s.percentile(0.99), s.drawnPercentile(0.5), s.drawnPercentile(0.99));
 }
 }  // namespace
 
-static auto T0 = std::chrono::steady_clock::now();
-static void mark(const char* w){ std::fprintf(stderr, "T %s %.1f\n", w, std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-T0).count()); }
 int main(int argc, char** argv) {
-    mark("main");
     AppOptions options;
     if (auto error = parseAppOptions(argc, argv, options)) {
         std::fprintf(stderr, "tessaroll: %s\n%s", error->c_str(), kAppUsage);
@@ -43,7 +41,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessaroll: the data folder cannot be used: %s\n", e.what());
         return 2;
     }
-    mark("store");
     std::string audioError;
     std::unique_ptr<engine::AudioBackend> audio = engine::SdlAudioBackend::open(audioError);
     if (!audio) {
@@ -51,7 +48,6 @@ int main(int argc, char** argv) {
         audio = std::make_unique<engine::SilentAudioBackend>();
     }
 
-    mark("audio");
     engine::WorldConfig config;
     config.store = store.get();
     config.audio = audio.get();
@@ -64,13 +60,10 @@ int main(int argc, char** argv) {
         window.width = options.width;
         window.height = options.height;
         window.redrawEveryFrame = options.redrawEveryFrame;
-        mark("world");
-        world.loadSceneNow(options.level);
-        mark("scene");
+        // The scene comes first so that its pictures decode while the window opens.
+        bootInto(world, options.level);
         engine::Application app(world, window);
-        mark("window");
         auto start = std::chrono::steady_clock::now();
-        app.runFrame(); mark("frame1");
         while (app.runFrame()) {
             std::chrono::duration<double> ran = std::chrono::steady_clock::now() - start;
             if (options.quitAfterSeconds > 0.0 && ran.count() >= options.quitAfterSeconds) {

@@ -9,9 +9,6 @@
 #include <filesystem>
 
 #include "engine/log/Log.h"
-#include "/tmp/tm.h"
-static auto T0A = std::chrono::steady_clock::now();
-#define MK(w) std::fprintf(stderr, "  A %s %.1f\n", w, std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-T0A).count())
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/PictureLoader.h"
 #include "engine/render/SdlRenderer.h"
@@ -40,9 +37,11 @@ bool glOnTheProcessor(SDL_Renderer* renderer) {
     using GetString = const unsigned char* (*)(unsigned int);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned int kGlRenderer = 0x1F01;
-    const char* name = getString != nullptr ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
-    return name != nullptr && (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
-                               std::strstr(name, "Software Rasterizer") != nullptr);
+    const char* name =
+        getString != nullptr ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    return name != nullptr &&
+           (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+            std::strstr(name, "Software Rasterizer") != nullptr);
 }
 // Where a desktop has no graphics device node at all, every GL driver would run on the processor;
 // knowing it up front spares loading one just to find that out.
@@ -64,8 +63,10 @@ bool noGraphicsDevice() {
 std::unique_ptr<PictureLoader> preloadPictures(const World& world, int width, int height) {
     auto loader = std::make_unique<PictureLoader>();
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    bool software = asked != nullptr && *asked != '\0' ? std::strcmp(asked, "software") == 0 : noGraphicsDevice();
-    DrawList predicted = buildDrawList(world, static_cast<float>(width), static_cast<float>(height));
+    bool software = asked != nullptr && *asked != '\0' ? std::strcmp(asked, "software") == 0
+                                                       : noGraphicsDevice();
+    DrawList predicted =
+        buildDrawList(world, static_cast<float>(width), static_cast<float>(height));
     for (const auto* items : {&predicted.world, &predicted.ui}) {
         for (const DrawItem& item : *items) {
             if (item.kind == DrawItem::Kind::Sprite && item.sprite != nullptr) {
@@ -84,16 +85,17 @@ Application::Application(World& world, WindowOptions options)
     : world_(world), options_(std::move(options)), pacer_(false) {
     IMG_Init(IMG_INIT_PNG);
     // A scene loaded before the window opens starts decoding its pictures while the window opens.
-    MK("ctor"); std::unique_ptr<PictureLoader> early = preloadPictures(world_, options_.width, options_.height); MK("preload");
+    std::unique_ptr<PictureLoader> early = preloadPictures(world_, options_.width, options_.height);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw AppError(std::string("app: no video: ") + SDL_GetError());
     }
     // The software renderer shows its picture through the window system directly, not through a GL
     // texture, which would load a whole GL driver for one copy a frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    MK("video"); openWindow(); MK("window");
+    openWindow();
     bool vsync = options_.realTime && displayRunsAt60(window_);
-    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                   (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     bool chosenByUser = asked != nullptr && *asked != '\0';
     if (chosenByUser || !noGraphicsDevice()) {
@@ -119,13 +121,13 @@ Application::Application(World& world, WindowOptions options)
     SDL_RendererInfo info;
     SDL_GetRendererInfo(sdlRenderer_, &info);
     pacer_ = FramePacer(vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
-    MK("renderer"); renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_); MK("sdlrenderer");
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
     renderer_->textures().adopt(std::move(early));
     // A black picture at once: the window system sets up the window's first picture while the
     // scene's pictures are still being decoded.
     SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
     SDL_RenderClear(sdlRenderer_);
-    SDL_RenderPresent(sdlRenderer_); MK("black");
+    SDL_RenderPresent(sdlRenderer_);
     refreshLayout();
     // Until the player touches, the pointer rests at the bottom middle of the view.
     world_.input().setPointerPosition({layout_.view().width * 0.5f, layout_.view().height});
@@ -134,8 +136,8 @@ Application::Application(World& world, WindowOptions options)
 
 void Application::openWindow() {
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options_.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, flags);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
     if (window_ == nullptr) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -168,7 +170,8 @@ void Application::refreshLayout() {
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
     pixelScale_ = {windowWidth > 0 ? float(outputWidth) / float(windowWidth) : 1.0f,
                    windowHeight > 0 ? float(outputHeight) / float(windowHeight) : 1.0f};
-    layout_ = viewLayoutFor(world_, static_cast<float>(outputWidth), static_cast<float>(outputHeight));
+    layout_ =
+        viewLayoutFor(world_, static_cast<float>(outputWidth), static_cast<float>(outputHeight));
     world_.input().setScreenSize(layout_.view().width, layout_.view().height);
 }
 
@@ -256,7 +259,7 @@ bool Application::runFrame() {
     }
     auto workStart = std::chrono::steady_clock::now();
     refreshLayout();
-    { TM c{"step"}; world_.step(options_.realTime ? static_cast<float>(elapsed) : options_.fixedFrameTime); }
+    world_.step(options_.realTime ? static_cast<float>(elapsed) : options_.fixedFrameTime);
     if (world_.quitRequested()) {
         return false;
     }
@@ -265,13 +268,16 @@ bool Application::runFrame() {
     DrawList list = buildDrawList(world_, layout_.outputWidth(), layout_.outputHeight());
     bool draw = mustRedraw_ || options_.redrawEveryFrame || list != lastDrawn_;
     if (draw) {
-        { TM a{"draw"}; renderer_->draw(list); }
-        { TM b{"present"}; SDL_RenderPresent(sdlRenderer_); }
+        renderer_->draw(list);
+        SDL_RenderPresent(sdlRenderer_);
         lastDrawn_ = std::move(list);
         mustRedraw_ = false;
         ++framesPresented_;
     }
-    stats_.add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart).count(), draw);
+    stats_.add(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart)
+            .count(),
+        draw);
     // Pictures asked for during the frame show the frame as drawn.
     std::vector<Shot> shots;
     shots.swap(shots_);
@@ -300,7 +306,8 @@ bool Application::writeScreenshot(const std::string& path, int superSize) {
     DrawList list = buildDrawList(world_, static_cast<float>(width), static_cast<float>(height));
     SDL_Texture* target = nullptr;
     if (SDL_RenderTargetSupported(sdlRenderer_)) {
-        target = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        target = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   width, height);
     }
     if (target == nullptr && superSize > 1) {
         Log::write("app: no picture of " + std::to_string(width) + "x" + std::to_string(height) +
@@ -311,9 +318,11 @@ bool Application::writeScreenshot(const std::string& path, int superSize) {
         SDL_SetRenderTarget(sdlRenderer_, target);
     }
     renderer_->draw(list);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = surface != nullptr &&
-              SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok =
+        surface != nullptr && SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                   surface->pixels, surface->pitch) == 0;
     if (target != nullptr) {
         SDL_SetRenderTarget(sdlRenderer_, nullptr);
         SDL_DestroyTexture(target);

@@ -22,12 +22,12 @@ class SdlRenderer;
 class World;
 
 class AppError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 struct WindowOptions {
-    int width = 540;   // portrait by default, the game's shape
+    int width = 540;  // portrait by default, the game's shape
     int height = 960;
     std::string title = "Tessaroll";
     bool resizable = true;
@@ -43,7 +43,7 @@ struct WindowOptions {
 // otherwise), feeds window events to the world's input and runs the frame loop: events, one world
 // step, drawing, presenting, then waiting for the next frame.
 class Application final : public ScreenCapture {
-public:
+  public:
     // Throws AppError when no window or renderer can be had.
     Application(World& world, WindowOptions options = {});
     ~Application() override;
@@ -66,7 +66,7 @@ public:
     SDL_Window* window() const { return window_; }
     std::string rendererName() const;
 
-private:
+  private:
     struct Shot {
         std::string path;
         int superSize;

@@ -9,8 +9,8 @@
 namespace engine {
 
 namespace {
-const FramePacer::Clock::duration kSlot =
-    std::chrono::duration_cast<FramePacer::Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+const FramePacer::Clock::duration kSlot = std::chrono::duration_cast<FramePacer::Clock::duration>(
+    std::chrono::duration<double>(1.0 / 60.0));
 constexpr size_t kIntervalsJudged = 30;
 // Presents that come back faster than this were not held by the display.
 constexpr double kShortestVsyncInterval = 0.0145;
@@ -43,10 +43,13 @@ void FramePacer::endFrame(bool presented) {
             }
             if (presentIntervals_.size() == kIntervalsJudged) {
                 std::vector<double> sorted(presentIntervals_.begin(), presentIntervals_.end());
-                std::nth_element(sorted.begin(), sorted.begin() + kIntervalsJudged / 2, sorted.end());
+                std::nth_element(sorted.begin(), sorted.begin() + kIntervalsJudged / 2,
+                                 sorted.end());
                 if (sorted[kIntervalsJudged / 2] < kShortestVsyncInterval) {
                     vsync_ = false;
-                    Log::write("app: the display does not hold presents to its refresh; capping at 60 fps");
+                    Log::write(
+                        "app: the display does not hold presents to its refresh; capping at 60 "
+                        "fps");
                 }
             }
         }

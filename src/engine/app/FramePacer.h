@@ -9,7 +9,7 @@ namespace engine {
 // when vsync holds the pace; otherwise, and for frames that presented nothing, the pacer sleeps
 // until the frame's slot is over, so a still screen never turns into a busy loop.
 class FramePacer {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
     static constexpr double kFramesPerSecond = 60.0;
 
@@ -24,7 +24,7 @@ public:
     // Forgets the time spent away (minimised), so the next frame is a normal one.
     void resume();
 
-private:
+  private:
     bool vsync_;
     bool started_ = false;
     Clock::time_point frameStart_{};

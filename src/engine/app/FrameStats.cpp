@@ -20,7 +20,8 @@ double FrameStats::percentile(std::vector<double> samples, double p) {
     p = std::clamp(p, 0.0, 1.0);
     size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(samples.size())));
     size_t index = rank == 0 ? 0 : rank - 1;
-    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(index), samples.end());
+    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(index),
+                     samples.end());
     return samples[index];
 }
 

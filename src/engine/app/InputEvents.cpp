@@ -12,7 +12,9 @@ namespace engine {
 
 const char* InputEvents::keyName(int32_t sdlKeycode, char* buffer, int size) {
     // Android's back button is the escape key to the game, as on other engines.
-    const char* name = sdlKeycode == SDLK_AC_BACK ? "Escape" : SDL_GetKeyName(static_cast<SDL_Keycode>(sdlKeycode));
+    const char* name = sdlKeycode == SDLK_AC_BACK
+                           ? "Escape"
+                           : SDL_GetKeyName(static_cast<SDL_Keycode>(sdlKeycode));
     int i = 0;
     for (; name[i] != '\0' && i < size - 1; ++i) {
         buffer[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
@@ -21,8 +23,11 @@ const char* InputEvents::keyName(int32_t sdlKeycode, char* buffer, int size) {
     return buffer;
 }
 
-void InputEvents::apply(const SDL_Event& event, Input& input, const ViewLayout& layout, Vec2 pixelScale) {
-    auto fromWindow = [&](float x, float y) { return layout.pixelToPointer({x * pixelScale.x, y * pixelScale.y}); };
+void InputEvents::apply(const SDL_Event& event, Input& input, const ViewLayout& layout,
+                        Vec2 pixelScale) {
+    auto fromWindow = [&](float x, float y) {
+        return layout.pixelToPointer({x * pixelScale.x, y * pixelScale.y});
+    };
     auto fromFinger = [&](float x, float y) {
         return layout.pixelToPointer({x * layout.outputWidth(), y * layout.outputHeight()});
     };
@@ -30,7 +35,8 @@ void InputEvents::apply(const SDL_Event& event, Input& input, const ViewLayout& 
         case SDL_MOUSEMOTION:
             // Touches also arrive as made-up mouse events; the finger events already tell them.
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                input.setPointerPosition(fromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+                input.setPointerPosition(fromWindow(static_cast<float>(event.motion.x),
+                                                    static_cast<float>(event.motion.y)));
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -38,7 +44,8 @@ void InputEvents::apply(const SDL_Event& event, Input& input, const ViewLayout& 
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
                 break;
             }
-            input.setPointerPosition(fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+            input.setPointerPosition(
+                fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             if (event.type == SDL_MOUSEBUTTONDOWN) {
                 input.pressPointer();
             } else {

@@ -25,7 +25,9 @@ ScreenCapture* ScreenCapture::of(const World& world) {
     return it == captures().end() ? nullptr : it->second;
 }
 
-void ScreenCapture::install(const World& world, ScreenCapture* capture) { captures()[&world] = capture; }
+void ScreenCapture::install(const World& world, ScreenCapture* capture) {
+    captures()[&world] = capture;
+}
 
 void ScreenCapture::uninstall(const World& world, const ScreenCapture* capture) {
     auto it = captures().find(&world);
@@ -35,10 +37,11 @@ void ScreenCapture::uninstall(const World& world, const ScreenCapture* capture) 
 }
 
 bool renderWorldToPng(const World& world, int width, int height, const std::string& path) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) {
-        Log::write(std::string("app: no picture of ") + std::to_string(width) + "x" + std::to_string(height) +
-                   " for the screenshot: " + SDL_GetError());
+        Log::write(std::string("app: no picture of ") + std::to_string(width) + "x" +
+                   std::to_string(height) + " for the screenshot: " + SDL_GetError());
         return false;
     }
     bool ok = false;

@@ -8,7 +8,7 @@ class World;
 
 // Writes what the screen shows as a PNG file, at superSize times the screen's resolution.
 class ScreenCapture {
-public:
+  public:
     virtual ~ScreenCapture() = default;
     // The picture is taken at the end of the current frame, once it has been drawn.
     virtual void captureScreenshot(const std::string& path, int superSize) = 0;

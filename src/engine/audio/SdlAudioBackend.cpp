@@ -18,7 +18,8 @@ struct SdlAudioBackend::Mixer {
     std::map<std::string, Mix_Music*> music;
     // Which source last started each channel; compared, never followed, so a source that went
     // away unannounced does no harm.
-    std::vector<const AudioSource*> channelOwner = std::vector<const AudioSource*>(kChannels, nullptr);
+    std::vector<const AudioSource*> channelOwner =
+        std::vector<const AudioSource*>(kChannels, nullptr);
     const AudioSource* musicOwner = nullptr;
 
     Mix_Chunk* chunk(const std::string& file) {
@@ -47,7 +48,9 @@ struct SdlAudioBackend::Mixer {
 };
 
 namespace {
-int mixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int mixerVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
@@ -87,7 +90,8 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 bool SdlAudioBackend::ownsChannel(const AudioSource& source) const {
-    return source.channel >= 0 && source.channel < kChannels && mixer_->channelOwner[source.channel] == &source;
+    return source.channel >= 0 && source.channel < kChannels &&
+           mixer_->channelOwner[source.channel] == &source;
 }
 
 void SdlAudioBackend::play(AudioSource& source) {
@@ -102,7 +106,8 @@ void SdlAudioBackend::play(AudioSource& source) {
         }
         Mix_VolumeMusic(mixerVolume(source.volume()));
         if (Mix_PlayMusic(m, source.loop() ? -1 : 1) != 0) {
-            Log::write(std::string("audio: cannot play the music ") + clip->file + ": " + Mix_GetError());
+            Log::write(std::string("audio: cannot play the music ") + clip->file + ": " +
+                       Mix_GetError());
             return;
         }
         mixer_->musicOwner = &source;
@@ -172,6 +177,8 @@ bool SdlAudioBackend::stillPlaying(const AudioSource& source) {
     return ownsChannel(source) && Mix_Playing(source.channel) != 0;
 }
 
-void SdlAudioBackend::sourceRemoved(AudioSource& source) { stop(source); }
+void SdlAudioBackend::sourceRemoved(AudioSource& source) {
+    stop(source);
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 // Sound through SDL2_mixer: clips are loaded once per file and play on mixer channels; music
 // sources stream their clip (one music stream at a time, as the mixer has it).
 class SdlAudioBackend final : public AudioBackend {
-public:
+  public:
     // Opens the audio device; null, with the reason in error, when there is none to be had.
     static std::unique_ptr<SdlAudioBackend> open(std::string& error);
     ~SdlAudioBackend() override;
@@ -26,7 +26,7 @@ public:
 
     static constexpr int kChannels = 32;
 
-private:
+  private:
     struct Mixer;
     explicit SdlAudioBackend(std::unique_ptr<Mixer> mixer);
     bool ownsChannel(const AudioSource& source) const;

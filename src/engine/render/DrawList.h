@@ -30,9 +30,10 @@ struct DrawItem {
     bool bold = true;
 
     bool operator==(const DrawItem& o) const {
-        return kind == o.kind && sprite == o.sprite && dst == o.dst && fill == o.fill && angle == o.angle &&
-               flipX == o.flipX && flipY == o.flipY && steady == o.steady && color == o.color && text == o.text &&
-               fontPixels == o.fontPixels && align == o.align && bold == o.bold;
+        return kind == o.kind && sprite == o.sprite && dst == o.dst && fill == o.fill &&
+               angle == o.angle && flipX == o.flipX && flipY == o.flipY && steady == o.steady &&
+               color == o.color && text == o.text && fontPixels == o.fontPixels &&
+               align == o.align && bold == o.bold;
     }
     bool operator!=(const DrawItem& o) const { return !(*this == o); }
 };

@@ -22,7 +22,9 @@ constexpr float kDefaultHalfHeight = 5.0f;
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
 
-Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // Upright rectangles are snapped to whole pixels, so sprites stay crisp and tests can probe edges.
 PixelRect centred(Vec2 centre, float width, float height, bool snap) {
@@ -87,7 +89,9 @@ void addParticles(const ParticleSystem& ps, const ViewLayout& layout, std::vecto
     const Sprite* sprite = ps.sprite_.get();
     float ppu = layout.pixelsPerUnit();
     Vec2 origin = ps.worldSpace_ ? Vec2{} : ps.transform().position().xy();
-    float aspect = sprite != nullptr && sprite->height > 0 ? float(sprite->width) / float(sprite->height) : 1.0f;
+    float aspect = sprite != nullptr && sprite->height > 0
+                       ? float(sprite->width) / float(sprite->height)
+                       : 1.0f;
     for (const auto& p : ps.particles()) {
         if (p.color.a <= 0.0f || p.size <= 0.0f) {
             continue;
@@ -98,7 +102,8 @@ void addParticles(const ParticleSystem& ps, const ViewLayout& layout, std::vecto
         // A particle's picture points its top along the particle's heading.
         item.angle = 90.0f - p.rotation * 57.29578f;
         float height = p.size * ppu;
-        item.dst = centred(layout.worldToPixel(origin + p.position), height * aspect, height, false);
+        item.dst =
+            centred(layout.worldToPixel(origin + p.position), height * aspect, height, false);
         item.color = p.color;
         if (visible(item.dst, layout.view())) {
             out.push_back(std::move(item));
@@ -113,7 +118,8 @@ DrawItem::Align alignOf(const std::string& a) {
     return a == "right" ? DrawItem::Align::Right : DrawItem::Align::Center;
 }
 
-void addUi(GameObject& o, const UiPlacement& placement, const ViewLayout& layout, std::vector<DrawItem>& out) {
+void addUi(GameObject& o, const UiPlacement& placement, const ViewLayout& layout,
+           std::vector<DrawItem>& out) {
     UiRect canvasRect = placement.rect();
     Vec2 a = layout.canvasToPixel({canvasRect.x, canvasRect.y + canvasRect.height});
     Vec2 b = layout.canvasToPixel({canvasRect.x + canvasRect.width, canvasRect.y});
@@ -153,7 +159,8 @@ void addUi(GameObject& o, const UiPlacement& placement, const ViewLayout& layout
             item.color = text->color();
             item.text = text->text();
             // Scaling an element scales its text with it, as a panel that pops in shows.
-            item.fontPixels = std::round(text->fontSize_ * layout.canvasScale() * std::fabs(placement.scale.y));
+            item.fontPixels =
+                std::round(text->fontSize_ * layout.canvasScale() * std::fabs(placement.scale.y));
             item.align = alignOf(text->alignment_);
             item.bold = text->bold_;
             if (item.fontPixels >= 1.0f) {
@@ -164,7 +171,8 @@ void addUi(GameObject& o, const UiPlacement& placement, const ViewLayout& layout
 }
 
 // Depth first, so children lie over their parent and later siblings over earlier ones.
-void addUiTree(GameObject& o, const UiPlacement& placement, const ViewLayout& layout, std::vector<DrawItem>& out) {
+void addUiTree(GameObject& o, const UiPlacement& placement, const ViewLayout& layout,
+               std::vector<DrawItem>& out) {
     addUi(o, placement, layout, out);
     for (GameObject* child : o.transform().children()) {
         if (child->activeSelf()) {
@@ -209,7 +217,8 @@ ViewLayout viewLayoutFor(const World& world, float outputWidth, float outputHeig
         layout.setWorldRect(left, bottom, width, height);
     } else {
         float height = kDefaultHalfHeight * 2.0f;
-        layout.setWorldRect(-height * kDefaultAspect * 0.5f, -kDefaultHalfHeight, height * kDefaultAspect, height);
+        layout.setWorldRect(-height * kDefaultAspect * 0.5f, -kDefaultHalfHeight,
+                            height * kDefaultAspect, height);
     }
     return layout;
 }
@@ -244,7 +253,8 @@ DrawList buildDrawList(const World& world, float outputWidth, float outputHeight
                 continue;
             }
             if (items.size() > first) {
-                keys.push_back({order, o->transform().position().z, o->id(), k, first, items.size() - first});
+                keys.push_back(
+                    {order, o->transform().position().z, o->id(), k, first, items.size() - first});
             }
         }
     }

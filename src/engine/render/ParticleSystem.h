@@ -16,7 +16,7 @@ namespace engine {
 // The simulation runs in scaled time with the frame; headless runs keep it, so state can be tested.
 // With worldSpace off, particle positions are relative to the emitter and follow it.
 class ParticleSystem : public Component {
-public:
+  public:
     struct Particle {
         Vec2 position;
         Vec2 velocity;
@@ -45,8 +45,8 @@ public:
     std::shared_ptr<const Sprite> sprite_;
     Color startColor_ = Color::white();
     Color endColor_{1, 1, 1, 0};
-    int burst_ = 0;               // particles emitted at once when the system plays
-    float rate_ = 0.0f;           // particles per second while playing
+    int burst_ = 0;      // particles emitted at once when the system plays
+    float rate_ = 0.0f;  // particles per second while playing
     float lifetime_ = 1.0f;
     float speedMin_ = 1.0f;
     float speedMax_ = 2.0f;
@@ -55,12 +55,12 @@ public:
     float gravity_ = 0.0f;        // world units per second squared, downwards
     float coneDegrees_ = 360.0f;  // spread around the object's up direction
     bool playOnAwake_ = true;
-    bool loop_ = true;            // keeps emitting at the rate; false stops after the first burst
-    bool worldSpace_ = true;      // particles stay where they were emitted when the object moves
+    bool loop_ = true;        // keeps emitting at the rate; false stops after the first burst
+    bool worldSpace_ = true;  // particles stay where they were emitted when the object moves
     int order_ = 10;
     int maxParticles_ = 200;
 
-private:
+  private:
     bool playing_ = false;
     bool seeded_ = false;
     float emitDebt_ = 0.0f;

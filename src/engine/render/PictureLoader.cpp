@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -13,7 +15,8 @@ bool fullyOpaque(SDL_Surface* s) {
     SDL_LockSurface(s);
     bool opaque = true;
     for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             if ((row[x] & mask) != mask) {
                 opaque = false;
@@ -33,9 +36,38 @@ void mirror(SDL_Surface* s, bool flipX, bool flipY) {
         std::reverse(pixels + y * stride, pixels + y * stride + s->w);
     }
     for (int y = 0; flipY && y < s->h / 2; ++y) {
-        std::swap_ranges(pixels + y * stride, pixels + y * stride + s->w, pixels + (s->h - 1 - y) * stride);
+        std::swap_ranges(pixels + y * stride, pixels + y * stride + s->w,
+                         pixels + (s->h - 1 - y) * stride);
     }
     SDL_UnlockSurface(s);
+}
+
+// Nearest sampling straight from the decoder's 24-bit rows into 32-bit ones: one pass instead of
+// a format conversion and a stretch, for the large opaque backdrops on the first frame's path.
+SDL_Surface* stretchRgb24(SDL_Surface* src, int width, int height) {
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (dst == nullptr) {
+        return nullptr;
+    }
+    std::vector<int> column(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        column[static_cast<size_t>(x)] =
+            static_cast<int>((static_cast<int64_t>(x) * 2 + 1) * src->w / (2 * width)) * 3;
+    }
+    SDL_LockSurface(src);
+    SDL_LockSurface(dst);
+    for (int y = 0; y < height; ++y) {
+        int sy = static_cast<int>((static_cast<int64_t>(y) * 2 + 1) * src->h / (2 * height));
+        const auto* in = static_cast<const Uint8*>(src->pixels) + sy * src->pitch;
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+        for (int x = 0; x < width; ++x) {
+            const Uint8* p = in + column[static_cast<size_t>(x)];
+            out[x] = (Uint32(p[0]) << 16) | (Uint32(p[1]) << 8) | Uint32(p[2]);
+        }
+    }
+    SDL_UnlockSurface(dst);
+    SDL_UnlockSurface(src);
+    return dst;
 }
 
 unsigned workerCount() {
@@ -44,14 +76,17 @@ unsigned workerCount() {
 }
 }  // namespace
 
-std::string PictureLoader::key(const std::string& file, int width, int height, bool flipX, bool flipY) {
+std::string PictureLoader::key(const std::string& file, int width, int height, bool flipX,
+                               bool flipY) {
     if (width <= 0 || height <= 0) {
         return file;
     }
-    return file + "@" + std::to_string(width) + "x" + std::to_string(height) + (flipX ? "h" : "") + (flipY ? "v" : "");
+    return file + "@" + std::to_string(width) + "x" + std::to_string(height) + (flipX ? "h" : "") +
+           (flipY ? "v" : "");
 }
 
-PictureLoader::Picture PictureLoader::load(const std::string& file, int width, int height, bool flipX, bool flipY) {
+PictureLoader::Picture PictureLoader::load(const std::string& file, int width, int height,
+                                           bool flipX, bool flipY) {
     Picture picture;
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (loaded == nullptr) {
@@ -60,7 +95,18 @@ PictureLoader::Picture PictureLoader::load(const std::string& file, int width, i
     // A picture stored without alpha is opaque without looking; either way it is converted once,
     // to the format it will be drawn from.
     bool mayBeTransparent = SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) ||
-                            SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) || SDL_HasColorKey(loaded);
+                            SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) ||
+                            SDL_HasColorKey(loaded);
+    if (loaded->format->format == SDL_PIXELFORMAT_RGB24 && width > 0 && height > 0 && !flipX &&
+        !flipY && width * height > 1000000) {
+        float ratio = static_cast<float>(width) / static_cast<float>(loaded->w);
+        if (ratio > 0.9f && ratio < 1.1f) {
+            picture.surface = stretchRgb24(loaded, width, height);
+            picture.opaque = picture.surface != nullptr;
+            SDL_FreeSurface(loaded);
+            return picture;
+        }
+    }
     Uint32 format = mayBeTransparent ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
     SDL_Surface* work = loaded;
     if (loaded->format->format != format) {
@@ -72,7 +118,8 @@ PictureLoader::Picture PictureLoader::load(const std::string& file, int width, i
     }
     picture.opaque = !mayBeTransparent || fullyOpaque(work);
     if (width > 0 && height > 0 && (width != work->w || height != work->h || flipX || flipY)) {
-        SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, work->format->format);
+        SDL_Surface* sized =
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, work->format->format);
         // A backdrop drawn within a tenth of its own size shows no difference between nearest and
         // linear sampling, and linear sampling of millions of pixels would hold up the first frame.
         float ratio = static_cast<float>(width) / static_cast<float>(work->w);
@@ -126,7 +173,8 @@ PictureLoader::~PictureLoader() {
     }
 }
 
-void PictureLoader::request(const std::string& file, int width, int height, bool flipX, bool flipY) {
+void PictureLoader::request(const std::string& file, int width, int height, bool flipX,
+                            bool flipY) {
     std::string k = key(file, width, height, flipX, flipY);
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -17,7 +17,7 @@ namespace engine {
 // ahead of need, so the first frame does not wait for each file in turn. It makes surfaces only:
 // textures belong to the renderer's thread.
 class PictureLoader {
-public:
+  public:
     struct Picture {
         SDL_Surface* surface = nullptr;  // owned by whoever takes it
         bool opaque = false;             // no transparent pixel; then stored without alpha
@@ -42,7 +42,7 @@ public:
     // Decodes (and scales) on the calling thread; a null surface when the file cannot be read.
     static Picture load(const std::string& file, int width, int height, bool flipX, bool flipY);
 
-private:
+  private:
     struct Job {
         std::string key;
         std::string file;

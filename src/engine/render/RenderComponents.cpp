@@ -44,7 +44,9 @@ void ParticleSystem::play() {
     }
 }
 
-void ParticleSystem::stop() { playing_ = false; }
+void ParticleSystem::stop() {
+    playing_ = false;
+}
 
 void ParticleSystem::emit(int count) {
     if (!seeded_) {

@@ -6,12 +6,13 @@
 #include <cmath>
 
 #include "engine/render/FrameBuilder.h"
-#include "/tmp/tm.h"
 
 namespace engine {
 
 namespace {
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 SDL_Rect toRect(const PixelRect& r) {
     return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
@@ -25,11 +26,14 @@ void fillRotated(SDL_Renderer* renderer, const DrawItem& item, float width) {
     float radians = item.angle * 0.017453292f;
     float c = std::cos(radians);
     float s = std::sin(radians);
-    SDL_Color color{channel(item.color.r), channel(item.color.g), channel(item.color.b), channel(item.color.a)};
+    SDL_Color color{channel(item.color.r), channel(item.color.g), channel(item.color.b),
+                    channel(item.color.a)};
     float left = item.dst.x - cx;
     float top = item.dst.y - cy;
-    const float corners[4][2] = {
-        {left, top}, {left + width, top}, {left + width, top + item.dst.height}, {left, top + item.dst.height}};
+    const float corners[4][2] = {{left, top},
+                                 {left + width, top},
+                                 {left + width, top + item.dst.height},
+                                 {left, top + item.dst.height}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         float x = corners[i][0];
@@ -43,9 +47,11 @@ void fillRotated(SDL_Renderer* renderer, const DrawItem& item, float width) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), text_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), textures_(renderer), text_(renderer) {
     SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    software_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void SdlRenderer::outputSize(int& width, int& height) const {
@@ -85,8 +91,9 @@ void SdlRenderer::clearOutside(const DrawList& list) {
     // A backdrop that covers the whole view opaquely hides the background colour anyway.
     if (!list.world.empty()) {
         const DrawItem& first = list.world.front();
-        if (first.kind == DrawItem::Kind::Sprite && first.sprite != nullptr && first.angle == 0.0f &&
-            first.fill >= 1.0f && first.color.a >= 1.0f && first.dst.x <= list.view.x && first.dst.y <= list.view.y &&
+        if (first.kind == DrawItem::Kind::Sprite && first.sprite != nullptr &&
+            first.angle == 0.0f && first.fill >= 1.0f && first.color.a >= 1.0f &&
+            first.dst.x <= list.view.x && first.dst.y <= list.view.y &&
             first.dst.x + first.dst.width >= list.view.x + list.view.width &&
             first.dst.y + first.dst.height >= list.view.y + list.view.height) {
             bool mirrored = false;
@@ -112,17 +119,16 @@ const TextureCache::Entry* SdlRenderer::entryFor(const DrawItem& item, bool& mir
 
 void SdlRenderer::draw(const DrawList& list) {
     // Every picture the frame lacks starts loading at once, on worker threads.
-    { TM p{"preload"}; textures_.preload(list, software_); }
+    textures_.preload(list, software_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     clearOutside(list);
     // The world stays inside the view; the bars show nothing of what lies beyond it.
     SDL_Rect view = toRect(list.view);
     SDL_RenderSetClipRect(renderer_, &view);
-    { TM w{"world"}; for (const DrawItem& item : list.world) {
+    for (const DrawItem& item : list.world) {
         drawItem(item);
-    } }
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    TM u{"ui"};
     for (const DrawItem& item : list.ui) {
         drawItem(item);
     }
@@ -137,13 +143,14 @@ void SdlRenderer::drawItem(const DrawItem& item) {
             text_.draw(item);
             return;
         case DrawItem::Kind::Solid: {
-            SDL_SetRenderDrawBlendMode(renderer_, item.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawBlendMode(
+                renderer_, item.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             if (item.angle != 0.0f) {
                 fillRotated(renderer_, item, item.dst.width * fill);
                 return;
             }
-            SDL_SetRenderDrawColor(renderer_, channel(item.color.r), channel(item.color.g), channel(item.color.b),
-                                   channel(item.color.a));
+            SDL_SetRenderDrawColor(renderer_, channel(item.color.r), channel(item.color.g),
+                                   channel(item.color.b), channel(item.color.a));
             SDL_FRect r{item.dst.x, item.dst.y, item.dst.width * fill, item.dst.height};
             SDL_RenderFillRectF(renderer_, &r);
             return;
@@ -159,14 +166,18 @@ void SdlRenderer::drawItem(const DrawItem& item) {
     if (entry == nullptr) {
         return;
     }
-    int flip = mirrored ? 0 : (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+    int flip = mirrored
+                   ? 0
+                   : (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_Texture* texture = entry->texture;
-    SDL_SetTextureColorMod(texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
+    SDL_SetTextureColorMod(texture, channel(item.color.r), channel(item.color.g),
+                           channel(item.color.b));
     SDL_SetTextureAlphaMod(texture, channel(item.color.a));
     // Copying an opaque picture without blending is much cheaper for the software renderer.
-    SDL_SetTextureBlendMode(texture,
-                            entry->opaque && item.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(entry->width * fill))), entry->height};
+    SDL_SetTextureBlendMode(
+        texture, entry->opaque && item.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(entry->width * fill))),
+                 entry->height};
     SDL_FRect dst{item.dst.x, item.dst.y, item.dst.width * fill, item.dst.height};
     if (item.angle == 0.0f && flip == 0) {
         SDL_RenderCopyF(renderer_, texture, fill < 1.0f ? &src : nullptr, &dst);
@@ -191,8 +202,10 @@ void SdlRenderer::drawTurned(SDL_Texture* texture, const DrawItem& item, float f
     float u1 = item.flipX ? 0.0f : fill;
     float v0 = item.flipY ? 1.0f : 0.0f;
     float v1 = item.flipY ? 0.0f : 1.0f;
-    const float corners[4][4] = {{left, top, u0, v0}, {right, top, u1, v0}, {right, bottom, u1, v1}, {left, bottom, u0, v1}};
-    SDL_Color color{channel(item.color.r), channel(item.color.g), channel(item.color.b), channel(item.color.a)};
+    const float corners[4][4] = {
+        {left, top, u0, v0}, {right, top, u1, v0}, {right, bottom, u1, v1}, {left, bottom, u0, v1}};
+    SDL_Color color{channel(item.color.r), channel(item.color.g), channel(item.color.b),
+                    channel(item.color.a)};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         float x = corners[i][0];

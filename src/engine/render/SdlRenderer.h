@@ -13,7 +13,7 @@ namespace engine {
 // Draws frames with an SDL renderer (accelerated or software) into its current target: the
 // window, or a target texture when one is set.
 class SdlRenderer final : public Renderer {
-public:
+  public:
     explicit SdlRenderer(SDL_Renderer* renderer);  // not owned; must outlive this
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -25,7 +25,7 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
     TextureCache& textures() { return textures_; }
 
-private:
+  private:
     void drawItem(const DrawItem& item);
     // The texture a sprite item is drawn from; mirrored tells that it is already flipped.
     const TextureCache::Entry* entryFor(const DrawItem& item, bool& mirrored);

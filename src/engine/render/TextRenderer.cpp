@@ -1,8 +1,8 @@
 #include "engine/render/TextRenderer.h"
 
-#include <fontconfig/fontconfig.h>
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,9 @@
 namespace engine {
 
 namespace {
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
 std::string TextRenderer::findFont(bool bold) {
@@ -20,7 +22,8 @@ std::string TextRenderer::findFont(bool bold) {
     if (FcInit() == FcFalse) {
         return file;
     }
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
+    FcPattern* pattern =
+        FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
     if (pattern == nullptr) {
         return file;
     }
@@ -80,7 +83,8 @@ TTF_Font* TextRenderer::font(int pixels, bool bold) {
     if (it != fonts_.end()) {
         return it->second;
     }
-    const std::string& file = !files_[bold ? 1 : 0].empty() ? files_[bold ? 1 : 0] : files_[bold ? 0 : 1];
+    const std::string& file =
+        !files_[bold ? 1 : 0].empty() ? files_[bold ? 1 : 0] : files_[bold ? 0 : 1];
     TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
     if (f == nullptr && !file.empty()) {
         Log::write("render: cannot open the font " + file + ": " + TTF_GetError());
@@ -108,8 +112,8 @@ TextRenderer::Cached* TextRenderer::picture(const DrawItem& item, int wrapWidth)
                                : item.align == DrawItem::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                       : TTF_WRAPPED_ALIGN_CENTER);
     // Drawn white and tinted per draw, so a colour change does not make a new picture.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, item.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                          static_cast<Uint32>(wrapWidth));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+        f, item.text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
     if (surface == nullptr) {
         return nullptr;
     }
@@ -139,7 +143,8 @@ void TextRenderer::draw(const DrawItem& item) {
     int lineHeight = 0;
     bool hasBreak = item.text.find('\n') != std::string::npos;
     TTF_SizeUTF8(f, item.text.c_str(), &oneLine, &lineHeight);
-    int wrap = (hasBreak || oneLine > item.dst.width) ? std::max(1, static_cast<int>(item.dst.width)) : 0;
+    int wrap =
+        (hasBreak || oneLine > item.dst.width) ? std::max(1, static_cast<int>(item.dst.width)) : 0;
     Cached* p = picture(item, wrap);
     if (p == nullptr) {
         return;
@@ -152,12 +157,14 @@ void TextRenderer::draw(const DrawItem& item) {
     }
     SDL_FRect dst{std::round(x), std::round(item.dst.y + (item.dst.height - p->height) * 0.5f),
                   static_cast<float>(p->width), static_cast<float>(p->height)};
-    SDL_SetTextureColorMod(p->texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
+    SDL_SetTextureColorMod(p->texture, channel(item.color.r), channel(item.color.g),
+                           channel(item.color.b));
     SDL_SetTextureAlphaMod(p->texture, channel(item.color.a));
     if (item.angle == 0.0f) {
         SDL_RenderCopyF(renderer_, p->texture, nullptr, &dst);
     } else {
-        SDL_FPoint centre{item.dst.x + item.dst.width * 0.5f - dst.x, item.dst.y + item.dst.height * 0.5f - dst.y};
+        SDL_FPoint centre{item.dst.x + item.dst.width * 0.5f - dst.x,
+                          item.dst.y + item.dst.height * 0.5f - dst.y};
         SDL_RenderCopyExF(renderer_, p->texture, nullptr, &dst, item.angle, &centre, SDL_FLIP_NONE);
     }
 }

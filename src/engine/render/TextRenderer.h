@@ -17,7 +17,7 @@ namespace engine {
 // Draws texts with SDL2_ttf in the system's DejaVu Sans (bold or regular), found through
 // fontconfig. A text's picture is made once and kept while the same text shows at the same size.
 class TextRenderer {
-public:
+  public:
     explicit TextRenderer(SDL_Renderer* renderer);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
@@ -32,7 +32,7 @@ public:
     // The font file fontconfig offers for the family; empty when none.
     static std::string findFont(bool bold);
 
-private:
+  private:
     struct Cached {
         SDL_Texture* texture = nullptr;
         int width = 0;

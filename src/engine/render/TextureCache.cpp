@@ -10,7 +10,9 @@
 
 namespace engine {
 
-TextureCache::~TextureCache() { clear(); }
+TextureCache::~TextureCache() {
+    clear();
+}
 
 void TextureCache::clear() {
     for (auto& [file, entry] : entries_) {
@@ -51,8 +53,9 @@ void TextureCache::endFrame() {
 std::string TextureCache::keyFor(const DrawItem& item, bool scaledCopies, int& width, int& height) {
     width = static_cast<int>(std::lround(item.dst.width));
     height = static_cast<int>(std::lround(item.dst.height));
-    bool copy = scaledCopies && item.steady && item.angle == 0.0f && width > 0 && height > 0 &&
-                (item.sprite->width != width || item.sprite->height != height || item.flipX || item.flipY);
+    bool copy =
+        scaledCopies && item.steady && item.angle == 0.0f && width > 0 && height > 0 &&
+        (item.sprite->width != width || item.sprite->height != height || item.flipX || item.flipY);
     if (!copy) {
         width = 0;
         height = 0;
@@ -77,10 +80,12 @@ void TextureCache::preload(const DrawList& list, bool scaledCopies) {
     }
 }
 
-TextureCache::Entry TextureCache::make(const std::string& file, int width, int height, bool flipX, bool flipY) {
+TextureCache::Entry TextureCache::make(const std::string& file, int width, int height, bool flipX,
+                                       bool flipY) {
     std::string key = PictureLoader::key(file, width, height, flipX, flipY);
     std::optional<PictureLoader::Picture> ready = loader_->take(key);
-    PictureLoader::Picture picture = ready ? *ready : PictureLoader::load(file, width, height, flipX, flipY);
+    PictureLoader::Picture picture =
+        ready ? *ready : PictureLoader::load(file, width, height, flipX, flipY);
     Entry entry;
     if (picture.surface == nullptr) {
         Log::write("render: cannot load the picture " + file + ": " + IMG_GetError());
@@ -108,8 +113,8 @@ const TextureCache::Entry* TextureCache::get(const std::string& file) {
     return it->second.texture != nullptr ? &it->second : nullptr;
 }
 
-const TextureCache::Entry* TextureCache::scaled(const std::string& file, int width, int height, bool flipX,
-                                                bool flipY) {
+const TextureCache::Entry* TextureCache::scaled(const std::string& file, int width, int height,
+                                                bool flipX, bool flipY) {
     std::string key = PictureLoader::key(file, width, height, flipX, flipY);
     auto it = scaled_.find(key);
     if (it == scaled_.end()) {

@@ -16,7 +16,7 @@ struct DrawList;
 // Sprite pictures as textures of one renderer, loaded once per file. A file that cannot be loaded
 // is reported once and then drawn as nothing.
 class TextureCache {
-public:
+  public:
     struct Entry {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -24,7 +24,8 @@ public:
         bool opaque = false;  // no transparent texel, so it may be copied without blending
     };
 
-    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer), loader_(std::make_unique<PictureLoader>()) {}
+    explicit TextureCache(SDL_Renderer* renderer)
+        : renderer_(renderer), loader_(std::make_unique<PictureLoader>()) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -46,9 +47,10 @@ public:
 
     // The key a sprite item is drawn from: its scaled copy's when scaledCopies is set and it
     // pays off, else the file's own.
-    static std::string keyFor(const struct DrawItem& item, bool scaledCopies, int& width, int& height);
+    static std::string keyFor(const struct DrawItem& item, bool scaledCopies, int& width,
+                              int& height);
 
-private:
+  private:
     struct ScaledEntry {
         Entry entry;
         bool used = false;

@@ -20,8 +20,8 @@ ViewLayout::ViewLayout(float outputWidth, float outputHeight, float aspect)
     } else {
         height = std::max(1.0f, std::round(outputWidth_ / aspect));
     }
-    view_ = {std::floor((outputWidth_ - width) * 0.5f), std::floor((outputHeight_ - height) * 0.5f), width,
-             height};
+    view_ = {std::floor((outputWidth_ - width) * 0.5f), std::floor((outputHeight_ - height) * 0.5f),
+             width, height};
 }
 
 void ViewLayout::setWorldRect(float left, float bottom, float width, float height) {
@@ -57,7 +57,9 @@ Vec2 ViewLayout::pointerToPixel(Vec2 pointer) const {
     return {pointer.x + view_.x, pointer.y + view_.y};
 }
 
-float ViewLayout::canvasScale() const { return view_.width / Canvas::kReferenceWidth; }
+float ViewLayout::canvasScale() const {
+    return view_.width / Canvas::kReferenceWidth;
+}
 
 Vec2 ViewLayout::canvasToPixel(Vec2 canvas) const {
     float sx = view_.width / Canvas::kReferenceWidth;
@@ -69,8 +71,9 @@ Vec2 ViewLayout::pixelToCanvas(Vec2 pixel) const {
     if (view_.width <= 0.0f || view_.height <= 0.0f) {
         return {};
     }
-    return {(pixel.x - view_.x) * Canvas::kReferenceWidth / view_.width,
-            Canvas::kReferenceHeight - (pixel.y - view_.y) * Canvas::kReferenceHeight / view_.height};
+    return {
+        (pixel.x - view_.x) * Canvas::kReferenceWidth / view_.width,
+        Canvas::kReferenceHeight - (pixel.y - view_.y) * Canvas::kReferenceHeight / view_.height};
 }
 
 }  // namespace engine

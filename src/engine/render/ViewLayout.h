@@ -14,7 +14,9 @@ struct PixelRect {
     bool operator==(const PixelRect& o) const {
         return x == o.x && y == o.y && width == o.width && height == o.height;
     }
-    bool contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+    bool contains(Vec2 p) const {
+        return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
+    }
 };
 
 // Where the camera's fixed-aspect view sits in an output of any shape, and how output pixels, the
@@ -24,7 +26,7 @@ struct PixelRect {
 // as the user interface reads it), and the screen it reports is the view; so a rule that turns
 // pointer x / screen width into a world x holds exactly, whatever bars the window adds.
 class ViewLayout {
-public:
+  public:
     ViewLayout() = default;
     // The view is the largest rectangle of the given aspect (width / height) centred in the output,
     // snapped to whole pixels so the bars have crisp edges.
@@ -50,7 +52,7 @@ public:
     Vec2 canvasToPixel(Vec2 canvas) const;
     Vec2 pixelToCanvas(Vec2 pixel) const;
 
-private:
+  private:
     float outputWidth_ = 0.0f;
     float outputHeight_ = 0.0f;
     PixelRect view_;

@@ -16,7 +16,7 @@ namespace {
 
 // What the game saw of the input and of the application's notifications, frame by frame.
 class InputProbe : public engine::Component {
-public:
+  public:
     struct Seen {
         engine::Vec2 pointer;
         float screenWidth;
@@ -29,8 +29,9 @@ public:
     };
     void update() override {
         const engine::Input& in = world().input();
-        seen.push_back({in.pointerPosition(), in.screenWidth(), in.screenHeight(), in.pointerPressedThisFrame(),
-                        in.pointerReleasedThisFrame(), in.pointerHeld(), in.keyPressedThisFrame("space"),
+        seen.push_back({in.pointerPosition(), in.screenWidth(), in.screenHeight(),
+                        in.pointerPressedThisFrame(), in.pointerReleasedThisFrame(),
+                        in.pointerHeld(), in.keyPressedThisFrame("space"),
                         in.keyPressedThisFrame("escape")});
     }
     void onApplicationFocus(bool focused) override { focus.push_back(focused); }
@@ -41,7 +42,7 @@ public:
 };
 
 class ApplicationTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 0); }
 
     ApplicationTest() : world(probeConfig()) {}

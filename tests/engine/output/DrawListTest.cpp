@@ -15,12 +15,13 @@ using engine::DrawList;
 namespace {
 
 class DrawListTest : public ::testing::Test {
-protected:
+  protected:
     DrawListTest() : world(outputtest::probeConfig()) { world.loadSceneNow("Probe Scene"); }
 
     // The world item drawn with the given tint, as an index into the frame's world list.
     static long indexOf(const DrawList& list, engine::Color tint) {
-        auto it = std::find_if(list.world.begin(), list.world.end(), [&](const DrawItem& i) { return i.color == tint; });
+        auto it = std::find_if(list.world.begin(), list.world.end(),
+                               [&](const DrawItem& i) { return i.color == tint; });
         return it == list.world.end() ? -1 : static_cast<long>(it - list.world.begin());
     }
 
@@ -29,8 +30,9 @@ protected:
 
 TEST_F(DrawListTest, PlacesSpritesByPixelsPerUnitInTheView) {
     DrawList list = engine::buildDrawList(world, 1080, 1920);
-    auto red = std::find_if(list.world.begin(), list.world.end(),
-                            [](const DrawItem& i) { return i.sprite != nullptr && i.sprite->name == "red"; });
+    auto red = std::find_if(list.world.begin(), list.world.end(), [](const DrawItem& i) {
+        return i.sprite != nullptr && i.sprite->name == "red";
+    });
     ASSERT_NE(red, list.world.end());
     // 2 x 1 units (64 x 32 pixels at 32 per unit) centred on (1, 2); 192 output pixels per unit.
     EXPECT_EQ(red->dst, (engine::PixelRect{540, 480, 384, 192}));
@@ -38,8 +40,9 @@ TEST_F(DrawListTest, PlacesSpritesByPixelsPerUnitInTheView) {
     EXPECT_EQ(list.background, (engine::Color{0x1a / 255.0f, 0x1a / 255.0f, 0x4d / 255.0f, 1.0f}));
 
     DrawList wide = engine::buildDrawList(world, 1920, 1080);
-    auto redWide = std::find_if(wide.world.begin(), wide.world.end(),
-                                [](const DrawItem& i) { return i.sprite != nullptr && i.sprite->name == "red"; });
+    auto redWide = std::find_if(wide.world.begin(), wide.world.end(), [](const DrawItem& i) {
+        return i.sprite != nullptr && i.sprite->name == "red";
+    });
     ASSERT_NE(redWide, wide.world.end());
     EXPECT_NEAR(redWide->dst.x + redWide->dst.width / 2, 656 + 3.8125f / 5.625f * 608, 0.6f);
     EXPECT_EQ(redWide->dst.height, 108.0f);
@@ -53,9 +56,9 @@ TEST_F(DrawListTest, SortsByOrderThenFartherFirstThenCreation) {
     long yellow = indexOf(list, {1, 1, 0, 1});
     ASSERT_GE(green, 0);
     ASSERT_GE(blue, 0);
-    EXPECT_LT(green, blue);        // order 1 under order 2
-    EXPECT_LT(yellow, magenta);    // same order: z 5 is farther than z 0, though created later
-    EXPECT_LT(magenta, green);     // order 0 under order 1
+    EXPECT_LT(green, blue);      // order 1 under order 2
+    EXPECT_LT(yellow, magenta);  // same order: z 5 is farther than z 0, though created later
+    EXPECT_LT(magenta, green);   // order 0 under order 1
     EXPECT_EQ(list.world.size(), 5u) << "the inactive sprite is not drawn";
 
     // Equal order and z: creation order decides.

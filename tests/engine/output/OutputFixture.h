@@ -24,12 +24,14 @@ struct Rgb {
     int g = 0;
     int b = 0;
     bool near(Rgb o, int tolerance = 8) const {
-        return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance && std::abs(b - o.b) <= tolerance;
+        return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance &&
+               std::abs(b - o.b) <= tolerance;
     }
 };
 
 inline std::string describe(Rgb c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+           ")";
 }
 
 constexpr Rgb kBlack{0, 0, 0};
@@ -52,7 +54,7 @@ inline bool writeSolidPng(const fs::path& file, int width, int height, uint32_t 
 // "Probe/red" is 64 x 32 pixels at 32 per unit (2 x 1 world units); "Probe/square" is white,
 // 32 x 32 at 32 per unit, tinted by the scene.
 class ProbeAssets {
-public:
+  public:
     static const ProbeAssets& get() {
         static ProbeAssets assets;
         return assets;
@@ -63,7 +65,7 @@ public:
         fs::remove_all(dir_, ec);
     }
 
-private:
+  private:
     ProbeAssets() {
         dir_ = (fs::temp_directory_path() / ("tess-output-" + std::to_string(::getpid()))).string();
         writeSolidPng(fs::path(dir_) / "Probe/red.png", 64, 32, 0xffff0000u);
@@ -83,7 +85,9 @@ inline engine::WorldConfig probeConfig() {
 }
 
 // The fixture scenes drawn with the game's own art, when the build has made it.
-inline bool haveGameArt() { return fs::exists(fs::path(TESSAROLL_ASSET_DIR) / "sprites.json"); }
+inline bool haveGameArt() {
+    return fs::exists(fs::path(TESSAROLL_ASSET_DIR) / "sprites.json");
+}
 inline engine::WorldConfig showcaseConfig() {
     engine::WorldConfig c;
     c.contentDir = std::string(TESSAROLL_TEST_FIXTURES) + "/output";
@@ -98,14 +102,15 @@ inline std::string screenshotDir() {
 
 // A picture read back as 32-bit pixels.
 class Picture {
-public:
+  public:
     explicit Picture(const std::string& file) {
         if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
             surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(loaded);
         }
     }
-    explicit Picture(SDL_Surface* adopt) : surface_(SDL_ConvertSurfaceFormat(adopt, SDL_PIXELFORMAT_ARGB8888, 0)) {}
+    explicit Picture(SDL_Surface* adopt)
+        : surface_(SDL_ConvertSurfaceFormat(adopt, SDL_PIXELFORMAT_ARGB8888, 0)) {}
     ~Picture() {
         if (surface_ != nullptr) {
             SDL_FreeSurface(surface_);
@@ -123,8 +128,8 @@ public:
         if (surface_ == nullptr || ix < 0 || iy < 0 || ix >= surface_->w || iy >= surface_->h) {
             return {-1, -1, -1};
         }
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
-                                                            iy * surface_->pitch);
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(surface_->pixels) + iy * surface_->pitch);
         uint32_t p = row[ix];
         return {int((p >> 16) & 0xff), int((p >> 8) & 0xff), int(p & 0xff)};
     }
@@ -140,7 +145,7 @@ public:
         return n;
     }
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
 };
 

@@ -39,7 +39,8 @@ void writeTone(const fs::path& file, double seconds) {
     out.write("data", 4);
     u32(samples * 2);
     for (uint32_t i = 0; i < samples; ++i) {
-        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 2 * M_PI * 440.0 / rate))));
+        u16(static_cast<uint16_t>(
+            static_cast<int16_t>(8000 * std::sin(i * 2 * M_PI * 440.0 / rate))));
     }
 }
 
@@ -56,7 +57,7 @@ bool eventually(const std::function<bool()>& condition, double seconds = 3.0) {
 }
 
 class SdlAudioTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         writeTone(fs::path(ProbeAssets::get().dir()) / "Sounds/beep.wav", 0.08);

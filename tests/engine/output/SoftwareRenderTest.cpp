@@ -22,8 +22,8 @@ void expectProbeScene(const Picture& shot, const ProbeCase& c) {
     const ViewBox& v = c.view;
     auto expectAt = [&](float x, float y, Rgb want, const char* what) {
         Rgb got = shot.at(x, y);
-        EXPECT_TRUE(got.near(want)) << what << " at (" << x << ", " << y << "): " << describe(got) << " instead of "
-                                    << describe(want);
+        EXPECT_TRUE(got.near(want)) << what << " at (" << x << ", " << y << "): " << describe(got)
+                                    << " instead of " << describe(want);
     };
     if (c.barX >= 0) {
         expectAt(c.barX, c.height * 0.5f, kBlack, "bar");
@@ -40,11 +40,11 @@ void expectProbeScene(const Picture& shot, const ProbeCase& c) {
     expectAt(v.canvasX(140), v.canvasYFromTop(90), kGreen, "image anchored to the top left");
     expectAt(v.canvasX(270), v.canvasYFromTop(1870), kWhite, "filled half of the bar");
     expectAt(v.canvasX(810), v.canvasYFromTop(1870), kBackground, "empty half of the bar");
-    int bright = shot.brightPixels(int(v.canvasX(140)), int(v.canvasYFromTop(300)), int(v.canvasX(940)),
-                                   int(v.canvasYFromTop(450)));
+    int bright = shot.brightPixels(int(v.canvasX(140)), int(v.canvasYFromTop(300)),
+                                   int(v.canvasX(940)), int(v.canvasYFromTop(450)));
     EXPECT_GT(bright, 100) << "the title text is drawn";
-    EXPECT_EQ(shot.brightPixels(int(v.canvasX(140)), int(v.canvasYFromTop(460)), int(v.canvasX(940)),
-                                int(v.canvasYFromTop(560))),
+    EXPECT_EQ(shot.brightPixels(int(v.canvasX(140)), int(v.canvasYFromTop(460)),
+                                int(v.canvasX(940)), int(v.canvasYFromTop(560))),
               0)
         << "nothing bright below the title";
 }
@@ -77,7 +77,8 @@ TEST(SoftwareRender, TintsSpritesAndBlendsTransparentOnes) {
     world.loadSceneNow("Probe Scene");
     auto* red = world.find("Red")->getComponent<engine::SpriteRenderer>();
     red->setColor({1, 1, 1, 0.5f});
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(sdl, nullptr);
     {
@@ -89,7 +90,8 @@ TEST(SoftwareRender, TintsSpritesAndBlendsTransparentOnes) {
     SDL_FreeSurface(surface);
     ViewBox v{0, 0, 1080, 1920};
     Rgb half = shot.at(v.px(1), v.py(2));
-    EXPECT_TRUE(half.near({(255 + kBackground.r) / 2, kBackground.g / 2, kBackground.b / 2}, 3)) << describe(half);
+    EXPECT_TRUE(half.near({(255 + kBackground.r) / 2, kBackground.g / 2, kBackground.b / 2}, 3))
+        << describe(half);
 }
 
 TEST(SoftwareRender, AMissingPictureIsALogLineNotACrash) {

@@ -29,7 +29,8 @@ TEST(ViewLayout, KeepsNineBySixteenWithCentredBars) {
     };
     for (const auto& c : cases) {
         ViewLayout layout(c.outputWidth, c.outputHeight, 0.5625f);
-        SCOPED_TRACE(std::to_string(int(c.outputWidth)) + "x" + std::to_string(int(c.outputHeight)));
+        SCOPED_TRACE(std::to_string(int(c.outputWidth)) + "x" +
+                     std::to_string(int(c.outputHeight)));
         EXPECT_EQ(layout.view().x, c.view.x);
         EXPECT_EQ(layout.view().y, c.view.y);
         EXPECT_EQ(layout.view().width, c.view.width);
@@ -54,7 +55,11 @@ TEST(ViewLayout, PointerIsMeasuredInTheViewSoFingerAndWorldAgree) {
         {1920, 1080, {656 + 608, 1080}, {608, 1080}, 15.0f},
         {1920, 1080, {656 + 152, 270}, {152, 270}, 3.0f},
         {800, 2000, {400, 289}, {400, 0}, 7.0f},
-        {1920, 1080, {100, 500}, {-556, 500}, -1.0f - 16.0f * 556.0f / 608.0f},  // in a bar: beyond the edge
+        {1920,
+         1080,
+         {100, 500},
+         {-556, 500},
+         -1.0f - 16.0f * 556.0f / 608.0f},  // in a bar: beyond the edge
     };
     for (const auto& c : cases) {
         ViewLayout layout(c.outputWidth, c.outputHeight, 0.5625f);

@@ -19,7 +19,7 @@ namespace {
 
 // A virtual X display of our own, on whatever display number is free.
 class Xvfb {
-public:
+  public:
     Xvfb() {
         int fds[2];
         if (pipe(fds) != 0) {
@@ -30,8 +30,8 @@ public:
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
             freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x2048x24", "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x2048x24",
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -57,14 +57,14 @@ public:
     }
     const std::string& display() const { return display_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     std::string display_;
 };
 
 // Points SDL at the X display for one test and puts the previous setting back afterwards.
 class EnvironmentValue {
-public:
+  public:
     EnvironmentValue(const char* name, const std::string& value) : name_(name) {
         if (const char* old = std::getenv(name)) {
             old_ = old;
@@ -79,15 +79,16 @@ public:
         }
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
 
 class XvfbWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start (scripts/install-deps installs it)";
+        ASSERT_FALSE(xvfb.display().empty())
+            << "Xvfb did not start (scripts/install-deps installs it)";
     }
     engine::WindowOptions options(int width, int height) {
         engine::WindowOptions o;
@@ -188,7 +189,8 @@ TEST_F(XvfbWindowTest, ThePointerOverASpriteMapsToThatSpritesWorldX) {
     int y = static_cast<int>(v.py(2.0f));
     SDL_WarpMouseInWindow(app.window(), x, y);
     // The move goes through the X server and comes back as an event.
-    for (int i = 0; i < 100 && world.input().pointerPosition().x != static_cast<float>(x) - 656; ++i) {
+    for (int i = 0; i < 100 && world.input().pointerPosition().x != static_cast<float>(x) - 656;
+         ++i) {
         ASSERT_TRUE(app.runFrame());
         SDL_Delay(5);
     }
