@@ -2,7 +2,8 @@
  * first non-black picture on the X display, resident memory at a moment, and processor use over a
  * stretch of time (optionally after pressing a key). Prints one JSON line.
  *
- * usage: frontend-probe [--rss-at S] [--cpu-from S] [--cpu-to S] [--key-at S --key NAME] -- CMD ARGS...
+ * usage: frontend-probe [--rss-at S] [--cpu-from S] [--cpu-to S] [--key-at S --key NAME]
+ *                       [--click-at S --click X,Y] -- CMD ARGS...
  */
 #define _POSIX_C_SOURCE 200809L
 #include <X11/Xlib.h>
@@ -72,6 +73,13 @@ static long cpuTicks(pid_t pid) {
     return utime + stime;
 }
 
+static void click(Display* d, int x, int y) {
+    XTestFakeMotionEvent(d, -1, x, y, 0);
+    XTestFakeButtonEvent(d, 1, True, 30);
+    XTestFakeButtonEvent(d, 1, False, 60);
+    XFlush(d);
+}
+
 static void pressKey(Display* d, const char* name) {
     KeyCode code = XKeysymToKeycode(d, XStringToKeysym(name));
     XTestFakeKeyEvent(d, code, True, 0);
@@ -80,8 +88,9 @@ static void pressKey(Display* d, const char* name) {
 }
 
 int main(int argc, char** argv) {
-    double rssAt = 10, cpuFrom = 10, cpuTo = 15, keyAt = -1;
+    double rssAt = 10, cpuFrom = 10, cpuTo = 15, keyAt = -1, clickAt = -1;
     const char* key = NULL;
+    int clickX = 0, clickY = 0;
     int i = 1;
     for (; i < argc && strcmp(argv[i], "--") != 0; ++i) {
         if (i + 1 >= argc) {
@@ -92,9 +101,12 @@ int main(int argc, char** argv) {
         else if (strcmp(argv[i], "--cpu-to") == 0) cpuTo = atof(argv[++i]);
         else if (strcmp(argv[i], "--key-at") == 0) keyAt = atof(argv[++i]);
         else if (strcmp(argv[i], "--key") == 0) key = argv[++i];
+        else if (strcmp(argv[i], "--click-at") == 0) clickAt = atof(argv[++i]);
+        else if (strcmp(argv[i], "--click") == 0) sscanf(argv[++i], "%d,%d", &clickX, &clickY);
     }
     if (i + 1 >= argc) {
-        fprintf(stderr, "usage: frontend-probe [--rss-at S] [--cpu-from S] [--cpu-to S] [--key-at S --key NAME] -- CMD...\n");
+        fprintf(stderr, "usage: frontend-probe [--rss-at S] [--cpu-from S] [--cpu-to S] [--key-at S --key NAME] "
+                        "[--click-at S --click X,Y] -- CMD...\n");
         return 2;
     }
     char** command = argv + i + 1;
@@ -148,7 +160,11 @@ int main(int argc, char** argv) {
     }
     long ticksPerSecond = sysconf(_SC_CLK_TCK);
     long rss = -1, ticksFrom = -1, ticksTo = -1;
-    /* The moments in order: the key, the memory sample, the start and end of the processor stretch. */
+    /* The moments in order: the key or click, the memory sample, the processor stretch. */
+    if (clickAt >= 0) {
+        sleepUntil(start + clickAt);
+        click(d, clickX, clickY);
+    }
     if (keyAt >= 0 && key != NULL) {
         sleepUntil(start + keyAt);
         pressKey(d, key);

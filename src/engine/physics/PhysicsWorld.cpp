@@ -357,11 +357,19 @@ void PhysicsWorld::syncRecord(Record& r) {
         if (r.body != nullptr && r.body->IsEnabled()) {
             r.body->SetEnabled(false);
         }
+        r.enabled = false;
+        return;
+    }
+    // Most bodies (walls, bricks) do not change between steps; they cost one comparison here.
+    uint64_t stamp = o.transform().poseStamp();
+    if (r.body != nullptr && !r.rebuildBody && !r.fixturesDirty && stamp == r.syncedStamp &&
+        o.layer() == r.builtLayer && r.enabled && (r.rigidbody == nullptr || toBox2d(r.rigidbody->bodyType_) == r.builtType)) {
         return;
     }
     if (r.body == nullptr || r.rebuildBody) {
         buildBody(r);
     }
+    r.enabled = true;
     if (!r.body->IsEnabled()) {
         r.body->SetEnabled(true);
     }
@@ -369,7 +377,6 @@ void PhysicsWorld::syncRecord(Record& r) {
         r.builtType = toBox2d(r.rigidbody->bodyType_);
         r.body->SetType(r.builtType);
     }
-    uint64_t stamp = o.transform().poseStamp();
     if (stamp != r.syncedStamp) {
         Vec3 p = o.transform().position();
         float angle = angleOf(o);

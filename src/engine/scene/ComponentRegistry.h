@@ -44,6 +44,9 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // Whether the type has its own per-frame and per-step hooks; the frame loop skips the others.
+    bool hasUpdate = true;
+    bool hasFixedUpdate = true;
 
     const FieldInfo* field(const std::string& fieldName) const;
     const MethodInfo* method(const std::string& methodName) const;

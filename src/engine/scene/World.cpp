@@ -534,7 +534,7 @@ void World::fixedSteps() {
             }
             for (size_t k = 0; k < o.components_.size(); ++k) {
                 Component* c = o.components_[k].get();
-                if (c->started_) {
+                if (c->started_ && (c->type_ == nullptr || c->type_->hasFixedUpdate)) {
                     callHook(*c, "per-step", [c] { c->fixedUpdate(); });
                 }
             }
@@ -586,7 +586,7 @@ void World::runUpdates() {
         }
         for (size_t k = 0; k < o.components_.size(); ++k) {
             Component* c = o.components_[k].get();
-            if (c->started_) {
+            if (c->started_ && (c->type_ == nullptr || c->type_->hasUpdate)) {
                 callHook(*c, "per-frame", [c] { c->update(); });
             }
         }
