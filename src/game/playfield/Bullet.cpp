@@ -4,9 +4,7 @@
 
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/World.h"
-#include "game/core/SceneAccess.h"
-#include "game/level/Ball.h"
-#include "game/playfield/Paddle.h"
+#include "game/playfield/PlayEffects.h"
 
 namespace {
 
@@ -40,48 +38,11 @@ void Bullet::onTriggerEnter(engine::GameObject& other) {
 void Bullet::penalty(int32_t a) {
     engine::World& w = world();
     if (a >= 0 && a <= 10) {
-        for (engine::GameObject* o : w.findAllWithTag("Ball")) {
-            Ball& b = core::requireComponent<Ball>(*o);
-            if (b.getSmallBall()) {
-                b.setBrojacS(0.0f);
-                continue;
-            }
-            o->transform().setLocalScale(o->transform().localScale() -
-                                         engine::Vec3{0.1f, 0.1f, 0.0f});
-            b.setBrojacS(0.0f);
-            if (b.getBigBall()) {
-                b.setBigBall(false);
-                b.setBrojacS(0.0f);
-            } else {
-                b.setSmallBall(true);
-            }
-        }
+        effects::shrinkBalls(w);
     } else if (a >= 11 && a <= 20) {
-        engine::GameObject& o = core::requireTagged(w, "Paddle");
-        Paddle& p = core::requireComponent<Paddle>(o);
-        if (p.getSmallPaddle()) {
-            p.setBrojacS(0.0f);
-            return;
-        }
-        o.transform().setLocalScale(o.transform().localScale() - engine::Vec3{0.2f, 0.0f, 0.0f});
-        p.setBrojacS(0.0f);
-        if (p.getBigPaddle()) {
-            p.setBigPaddle(false);
-            p.setBrojacS(0.0f);
-            p.resetFactor();
-        } else {
-            p.setSmallPaddle(true);
-            p.setSmallFactor();
-        }
+        effects::shrinkPaddle(w);
     } else if (a >= 21 && a <= 30) {
-        for (engine::GameObject* o : w.findAllWithTag("Ball")) {
-            Ball& b = core::requireComponent<Ball>(*o);
-            if (b.getIsFast()) {
-                b.setBrojacFast(0.0f);
-            } else {
-                b.setFastBall();
-            }
-        }
+        effects::speedUpBalls(w);
     }
 }
 

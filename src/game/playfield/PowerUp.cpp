@@ -12,6 +12,7 @@
 #include "game/level/Ball.h"
 #include "game/playfield/Box.h"
 #include "game/playfield/Paddle.h"
+#include "game/playfield/PlayEffects.h"
 #include "game/progress/SaveManager.h"
 #include "game/variants/RotationArrow.h"
 
@@ -118,20 +119,7 @@ void PowerUp::bigBall() {
 
 void PowerUp::smallBall() {
     playCatchSound("Sounds/Sfx/smallBall");
-    for (engine::GameObject* o : world().findAllWithTag("Ball")) {
-        Ball& b = ballOf(*o);
-        if (b.getSmallBall()) {
-            b.setBrojacS(0.0f);
-            continue;
-        }
-        addScale(*o, {-kBallStep, -kBallStep, 0.0f});
-        b.setBrojacS(0.0f);
-        if (b.getBigBall()) {
-            b.setBigBall(false);
-        } else {
-            b.setSmallBall(true);
-        }
-    }
+    effects::shrinkBalls(world());
 }
 
 void PowerUp::threeBall() {
@@ -217,22 +205,7 @@ void PowerUp::bigPaddle() {
 
 void PowerUp::smallPaddle() {
     playCatchSound("Sounds/Sfx/smallPaddle");
-    engine::GameObject& o = core::requireTagged(world(), "Paddle");
-    Paddle& p = core::requireComponent<Paddle>(o);
-    if (p.getSmallPaddle()) {
-        p.setBrojacS(0.0f);
-        return;
-    }
-    addScale(o, {-kPaddleStep, 0.0f, 0.0f});
-    p.setBrojacS(0.0f);
-    if (p.getBigPaddle()) {
-        p.setBigPaddle(false);
-        p.setBrojacS(0.0f);
-        p.resetFactor();
-    } else {
-        p.setSmallPaddle(true);
-        p.setSmallFactor();
-    }
+    effects::shrinkPaddle(world());
 }
 
 void PowerUp::fireBall() {
@@ -291,14 +264,7 @@ void PowerUp::magnet() {
 
 void PowerUp::speed() {
     playCatchSound("Sounds/Sfx/magnet");
-    for (engine::GameObject* o : world().findAllWithTag("Ball")) {
-        Ball& b = ballOf(*o);
-        if (b.getIsFast()) {
-            b.setBrojacFast(0.0f);
-        } else {
-            b.setFastBall();
-        }
-    }
+    effects::speedUpBalls(world());
 }
 
 TESS_REGISTER_COMPONENT(PowerUp, "PowerUp",
