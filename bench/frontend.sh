@@ -44,38 +44,54 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy   # the same silent sound device for both games
 
 game="$build/src/tessaroll"
+# The level's pause control sits at canvas (990, 1840) of 1080 x 1920; a click there pauses the level
+# before the memory and processor samples. Windows open centred on the 1080 x 1920 screen.
+pause_click() { # WIDTH HEIGHT
+  echo "$(( (1080 - $1) / 2 + 990 * $1 / 1080 )),$(( (1920 - $2) / 2 + 80 * $2 / 1920 ))"
+}
 if grep -rqs '"scene": "Level 1"' "$root/content"; then
   level=(--level "Level 1")
-  # The level's pause control, top right; the click pauses it before memory and processor samples.
-  still=(--click-at 7 --click 990,80)
+  still_level=("${level[@]}")
   still_name="Level 1, paused"
+  pausing=1
 else
   level=(--content-dir "$root/tests/fixtures/output" --level "Showcase")
-  still=()
+  still_level=(--content-dir "$root/tests/fixtures/output" --level "Showcase Still")
   still_name="Showcase Still"
+  pausing=0
 fi
-still_level=("${level[@]}")
-[ ${#still[@]} -eq 0 ] && still_level=(--content-dir "$root/tests/fixtures/output" --level "Showcase Still")
 
 probe() { "$build/frontend-probe" --rss-at 10 --cpu-from 10 --cpu-to 15 "$@" 2>/dev/null; }
-json() { sed -n "s/.*\"$2\": \\([-0-9.]*\\).*/\\1/p" <<<"$1"; }
+json() { sed -n "s/.*\"$2\": \([-0-9.]*\).*/\1/p" <<<"$1"; }
+ours() { # WIDTH HEIGHT
+  local click=()
+  [ "$pausing" = 1 ] && click=(--click-at 7 --click "$(pause_click "$1" "$2")")
+  probe "${click[@]}" -- "$game" "${still_level[@]}" --windowed "$1x$2" --data-dir "$work/data"
+}
 
-ours="$(probe "${still[@]}" -- "$game" "${still_level[@]}" --windowed 1080x1920 --data-dir "$work/data")"
+small="$(ours 540 960)"
+large="$(ours 1080 1920)"
 mkdir -p "$work/peer"
 peer="$(HOME="$work/peer" probe -- /usr/games/lbreakout2)"
 
-stats_software="$(SDL_RENDER_DRIVER=software "$game" "${level[@]}" --windowed 1080x1920 --data-dir "$work/data" \
-  --quit-after "$frame_seconds" --frame-stats 2>/dev/null | tail -n1)"
-stats_gl="$(SDL_RENDER_DRIVER=opengl "$game" "${level[@]}" --windowed 1080x1920 --data-dir "$work/data" \
-  --quit-after "$frame_seconds" --frame-stats 2>/dev/null | tail -n1)"
+frames() { # RENDER_DRIVER
+  SDL_RENDER_DRIVER="$1" "$game" "${level[@]}" --windowed 1080x1920 --data-dir "$work/data" \
+    --quit-after "$frame_seconds" --frame-stats 2>/dev/null | tail -n1
+}
+stats_software="$(frames software)"
+stats_gl="$(frames opengl)"
 
-printf '\n%-34s %12s %12s\n' "under Xvfb, $(nproc) cores" "tessaroll" "lbreakout2"
-printf '%-34s %12s %12s\n' "first frame on screen (ms)" "$(json "$ours" firstFrameMs)" "$(json "$peer" firstFrameMs)"
-printf '%-34s %12s %12s\n' "resident memory after 10 s (MiB)" "$(json "$ours" rssMiB)" "$(json "$peer" rssMiB)"
-printf '%-34s %12s %12s\n' "processor while still (%)" "$(json "$ours" cpuPercent)" "$(json "$peer" cpuPercent)"
+row() { printf '%-34s %14s %14s %14s\n' "$1" "$(json "$small" "$2")" "$(json "$large" "$2")" "$(json "$peer" "$2")"; }
+printf '\nunder Xvfb, %s cores, load %s\n' "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-34s %14s %14s %14s\n' "" "tessaroll" "tessaroll" "lbreakout2"
+printf '%-34s %14s %14s %14s\n' "window" "540x960" "1080x1920" "640x480"
+row "first frame on screen (ms)" firstFrameMs
+row "resident memory after 10 s (MiB)" rssMiB
+row "processor while still (%)" cpuPercent
 printf '  (still: tessaroll in %s, lbreakout2 in its menu)\n\n' "$still_name"
 printf 'frame time at 1080x1920 in %s, %s s:\n' "${level[-1]}" "$frame_seconds"
-printf '  %-10s median %7s ms   p99 %7s ms   (%s frames)\n' "software" \
-  "$(json "$stats_software" drawnMedianMs)" "$(json "$stats_software" drawnP99Ms)" "$(json "$stats_software" drawnFrames)"
-printf '  %-10s median %7s ms   p99 %7s ms   (%s frames)\n' "opengl" \
-  "$(json "$stats_gl" drawnMedianMs)" "$(json "$stats_gl" drawnP99Ms)" "$(json "$stats_gl" drawnFrames)"
+for r in software opengl; do
+  s="$stats_software"; [ "$r" = opengl ] && s="$stats_gl"
+  printf '  %-10s median %7s ms   p99 %7s ms   (%s frames)\n' "$r" \
+    "$(json "$s" drawnMedianMs)" "$(json "$s" drawnP99Ms)" "$(json "$s" drawnFrames)"
+done

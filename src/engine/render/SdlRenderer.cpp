@@ -112,7 +112,7 @@ const TextureCache::Entry* SdlRenderer::entryFor(const DrawItem& item, bool& mir
     int width = 0;
     int height = 0;
     TextureCache::keyFor(item, software_, width, height);
-    mirrored = width > 0;
+    mirrored = width > 0 && textures_.steadySize(item.sprite->file, width, height);
     return mirrored ? textures_.scaled(item.sprite->file, width, height, item.flipX, item.flipY)
                     : textures_.get(item.sprite->file);
 }

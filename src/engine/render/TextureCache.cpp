@@ -5,6 +5,10 @@
 
 #include <cmath>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/log/Log.h"
 #include "engine/render/DrawList.h"
 
@@ -37,6 +41,27 @@ void TextureCache::adopt(std::unique_ptr<PictureLoader> loader) {
 
 void TextureCache::endFrame() {
     loader_->discardUntaken();
+#ifdef __GLIBC__
+    // Pictures decode on worker threads, whose allocator pools keep freed memory to themselves;
+    // once a frame has made new textures, the decoded copies are gone and their memory can go back.
+    if (madeThisFrame_) {
+        malloc_trim(0);
+    }
+#endif
+    madeThisFrame_ = false;
+    // A picture whose sizes differ from the last frame's is changing size; it settles after half a
+    // second without a change.
+    for (auto& [file, sizes] : sizesNow_) {
+        auto before = sizesBefore_.find(file);
+        auto it = changing_.find(file);
+        if (before != sizesBefore_.end() && before->second != sizes) {
+            changing_[file] = 30;
+        } else if (it != changing_.end() && --it->second <= 0) {
+            changing_.erase(it);
+        }
+    }
+    sizesBefore_.swap(sizesNow_);
+    sizesNow_.clear();
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (!it->second.used) {
             if (it->second.entry.texture != nullptr) {
@@ -63,6 +88,11 @@ std::string TextureCache::keyFor(const DrawItem& item, bool scaledCopies, int& w
     return PictureLoader::key(item.sprite->file, width, height, item.flipX, item.flipY);
 }
 
+bool TextureCache::steadySize(const std::string& file, int width, int height) {
+    sizesNow_[file].insert({width, height});
+    return changing_.count(file) == 0;
+}
+
 void TextureCache::preload(const DrawList& list, bool scaledCopies) {
     for (const auto* items : {&list.world, &list.ui}) {
         for (const DrawItem& item : *items) {
@@ -71,7 +101,8 @@ void TextureCache::preload(const DrawList& list, bool scaledCopies) {
             }
             int width = 0;
             int height = 0;
-            std::string key = keyFor(item, scaledCopies, width, height);
+            std::string key = keyFor(item, scaledCopies && changing_.count(item.sprite->file) == 0,
+                                     width, height);
             bool have = width > 0 ? scaled_.count(key) > 0 : entries_.count(key) > 0;
             if (!have && !loader_->requested(key)) {
                 loader_->request(item.sprite->file, width, height, item.flipX, item.flipY);
@@ -91,6 +122,7 @@ TextureCache::Entry TextureCache::make(const std::string& file, int width, int h
         Log::write("render: cannot load the picture " + file + ": " + IMG_GetError());
         return entry;
     }
+    madeThisFrame_ = true;
     entry.opaque = picture.opaque;
     entry.width = picture.surface->w;
     entry.height = picture.surface->h;

@@ -2,7 +2,9 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "engine/render/PictureLoader.h"
 
@@ -39,6 +41,10 @@ class TextureCache {
     void preload(const DrawList& list, bool scaledCopies);
     // Takes over pictures that were asked for before this cache existed.
     void adopt(std::unique_ptr<PictureLoader> loader);
+    // Notes the size a picture is drawn at this frame; false while the picture keeps changing size
+    // (an animation), when scaled copies would be made anew every frame and drawing it scaled on
+    // the fly is cheaper.
+    bool steadySize(const std::string& file, int width, int height);
     // Lets go of scaled copies that were not drawn since the last call.
     void endFrame();
     void clear();
@@ -61,6 +67,11 @@ class TextureCache {
     std::unique_ptr<PictureLoader> loader_;
     std::map<std::string, Entry> entries_;
     std::map<std::string, ScaledEntry> scaled_;
+    bool madeThisFrame_ = false;
+    using Sizes = std::map<std::string, std::set<std::pair<int, int>>>;
+    Sizes sizesNow_;
+    Sizes sizesBefore_;
+    std::map<std::string, int> changing_;  // frames a picture still counts as changing size
 };
 
 }  // namespace engine

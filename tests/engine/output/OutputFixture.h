@@ -51,6 +51,19 @@ inline bool writeSolidPng(const fs::path& file, int width, int height, uint32_t 
     return ok;
 }
 
+// Left half red, right half blue: shows which way a picture is mirrored.
+inline bool writeHalvesPng(const fs::path& file, int width, int height) {
+    fs::create_directories(file.parent_path());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect left{0, 0, width / 2, height};
+    SDL_Rect right{width / 2, 0, width - width / 2, height};
+    SDL_FillRect(s, &left, 0xffff0000u);
+    SDL_FillRect(s, &right, 0xff0000ffu);
+    bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
 // "Probe/red" is 64 x 32 pixels at 32 per unit (2 x 1 world units); "Probe/square" is white,
 // 32 x 32 at 32 per unit, tinted by the scene.
 class ProbeAssets {
@@ -70,9 +83,11 @@ class ProbeAssets {
         dir_ = (fs::temp_directory_path() / ("tess-output-" + std::to_string(::getpid()))).string();
         writeSolidPng(fs::path(dir_) / "Probe/red.png", 64, 32, 0xffff0000u);
         writeSolidPng(fs::path(dir_) / "Probe/square.png", 32, 32, 0xffffffffu);
+        writeHalvesPng(fs::path(dir_) / "Probe/halves.png", 64, 32);
         std::ofstream(fs::path(dir_) / "sprites.json")
             << R"({"Probe/red": {"file": "Probe/red.png", "pixelsPerUnit": 32},
-                  "Probe/square": {"file": "Probe/square.png", "pixelsPerUnit": 32}})";
+                  "Probe/square": {"file": "Probe/square.png", "pixelsPerUnit": 32},
+                  "Probe/halves": {"file": "Probe/halves.png", "pixelsPerUnit": 32}})";
     }
     std::string dir_;
 };

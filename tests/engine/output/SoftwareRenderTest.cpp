@@ -94,6 +94,34 @@ TEST(SoftwareRender, TintsSpritesAndBlendsTransparentOnes) {
         << describe(half);
 }
 
+TEST(SoftwareRender, MirrorsAndTurnsPictures) {
+    engine::World world(probeConfig());
+    world.loadSceneNow("Probe Scene");
+    auto addHalves = [&](engine::Vec3 at, bool flipX, float degrees) {
+        auto& o = world.createObject("Halves");
+        o.transform().setPosition(at);
+        o.transform().setRotation(engine::Quat::fromEulerZ(degrees));
+        auto* r = o.addComponent<engine::SpriteRenderer>();
+        r->setSprite(world.resources().sprite("Probe/halves"));
+        r->flipX_ = flipX;
+    };
+    addHalves({-1.5f, 4, 0}, false, 0);
+    addHalves({1.5f, 4, 0}, true, 0);
+    addHalves({0, -4, 0}, false, 90);  // a quarter turn anticlockwise: red at the bottom
+    std::string file = screenshotDir() + "/software-mirrored.png";
+    ASSERT_TRUE(engine::renderWorldToPng(world, 1080, 1920, file));
+    Picture shot(file);
+    ViewBox v{0, 0, 1080, 1920};
+    EXPECT_TRUE(shot.at(v.px(-2.0f), v.py(4)).near(kRed));
+    EXPECT_TRUE(shot.at(v.px(-1.0f), v.py(4)).near(kBlue));
+    EXPECT_TRUE(shot.at(v.px(1.0f), v.py(4)).near(kBlue)) << "mirrored: blue on the left";
+    EXPECT_TRUE(shot.at(v.px(2.0f), v.py(4)).near(kRed));
+    EXPECT_TRUE(shot.at(v.px(0), v.py(-4.5f)).near(kRed))
+        << describe(shot.at(v.px(0), v.py(-4.5f)));
+    EXPECT_TRUE(shot.at(v.px(0), v.py(-3.5f)).near(kBlue))
+        << describe(shot.at(v.px(0), v.py(-3.5f)));
+}
+
 TEST(SoftwareRender, AMissingPictureIsALogLineNotACrash) {
     engine::World world(probeConfig());
     world.loadSceneNow("Probe Scene");

@@ -117,7 +117,7 @@ TEST_F(XvfbWindowTest, TheProbeSceneKeepsItsAspectWithBarsInEveryWindowShape) {
         {1080, 1920, {0, 0, 1080, 1920}, -1, ""},
         {1920, 1080, {656, 0, 608, 1080}, 100, ""},
         {1536, 2048, {192, 0, 1152, 2048}, 96, ""},
-        {1920, 1080, {656, 0, 608, 1080}, 100, "software"},
+        {1920, 1080, {656, 0, 608, 1080}, 100, "opengl"},  // llvmpipe without a GPU
     };
     for (const WindowCase& c : cases) {
         std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) +

@@ -122,6 +122,7 @@ class LevelWorld {
         const fs::path content = TESSAROLL_CONTENT_DIR;
         fs::create_directory_symlink(content / "scenes", root_ / "scenes");
         fs::create_directory_symlink(content / "settings", root_ / "settings");
+        fs::create_directory_symlink(content / "anim", root_ / "anim");
         // Stand-ins for the sounds, so that clips resolve whether or not the sound build has run.
         for (const char* clip : kClips) {
             fs::path file = root_ / (std::string(clip) + ".wav");
