@@ -2,6 +2,10 @@
 #include <cstdio>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "AppOptions.h"
 #include "engine/app/Application.h"
 #include "engine/audio/SdlAudioBackend.h"
@@ -24,6 +28,11 @@ void printFrameStats(const engine::Application& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Pictures decode on worker threads; one shared allocator pool for them keeps the memory they
+    // free from lingering in a pool per thread.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     AppOptions options;
     if (auto error = parseAppOptions(argc, argv, options)) {
         std::fprintf(stderr, "tessaroll: %s\n%s", error->c_str(), kAppUsage);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #ifdef __GLIBC__
@@ -78,9 +79,14 @@ void TextureCache::endFrame() {
 std::string TextureCache::keyFor(const DrawItem& item, bool scaledCopies, int& width, int& height) {
     width = static_cast<int>(std::lround(item.dst.width));
     height = static_cast<int>(std::lround(item.dst.height));
-    bool copy =
-        scaledCopies && item.steady && item.angle == 0.0f && width > 0 && height > 0 &&
-        (item.sprite->width != width || item.sprite->height != height || item.flipX || item.flipY);
+    // A small picture blown up large (a dimming veil) would cost more memory as a copy than
+    // stretching it when it is drawn.
+    long copyPixels = static_cast<long>(width) * height;
+    long ownPixels = static_cast<long>(item.sprite->width) * item.sprite->height;
+    bool copy = scaledCopies && item.steady && item.angle == 0.0f && width > 0 && height > 0 &&
+                (item.sprite->width != width || item.sprite->height != height || item.flipX ||
+                 item.flipY) &&
+                copyPixels <= std::max(4 * ownPixels, 262144L);
     if (!copy) {
         width = 0;
         height = 0;
