@@ -120,6 +120,13 @@ TEST_F(XvfbWindowTest, TheProbeSceneKeepsItsAspectWithBarsInEveryWindowShape) {
         {1920, 1080, {656, 0, 608, 1080}, 100, "opengl"},  // llvmpipe without a GPU
     };
     for (const WindowCase& c : cases) {
+#if defined(__SANITIZE_ADDRESS__)
+        // Mesa's software GL keeps allocations past its unloading, which the leak check cannot
+        // tell from ours; the sanitizer run covers the SDL renderer paths.
+        if (c.renderDriver[0] != '\0') {
+            continue;
+        }
+#endif
         std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) +
                            (c.renderDriver[0] != '\0' ? std::string("-") + c.renderDriver : "");
         SCOPED_TRACE(name);

@@ -1,0 +1,21 @@
+#include "game/scenes/PauseKey.h"
+
+#include "engine/scene/FieldValues.h"
+#include "engine/scene/World.h"
+#include "game/core/SceneAccess.h"
+#include "game/scenes/Pause.h"
+#include "game/scenes/SceneLoader.h"
+
+void PauseKey::update() {
+    if (!world().input().keyPressedThisFrame("escape")) {
+        return;
+    }
+    Pause& pause = core::requireComponent<Pause>(gameObject());
+    if (pause.getIsPaused()) {
+        core::requireOn<SceneLoader>(world(), "SceneLoader").Resume();
+    } else {
+        pause.pauseGame();
+    }
+}
+
+TESS_REGISTER_COMPONENT(PauseKey, "PauseKey", {})
