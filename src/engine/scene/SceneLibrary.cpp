@@ -337,8 +337,10 @@ void SceneLibrary::instantiateScene(const std::string& scene) {
         for (auto it = created.rbegin(); it != created.rend(); ++it) {
             (*it)->components_.clear();
         }
+        // Every object made so far, not only finished roots: a failure inside a child leaves its
+        // parent unlisted.
         std::vector<Ref<GameObject>> refs;
-        for (GameObject* o : roots) {
+        for (GameObject* o : created) {
             refs.push_back(o->ref());
         }
         for (auto& r : refs) {

@@ -685,15 +685,15 @@ void World::loadSceneNow(const std::string& name) {
 }
 
 void World::performSceneLoad(const std::string& name, bool throwOnError) {
-    // A scene with bad content is refused before anything of the current scene goes.
-    try {
-        scenes_->validate(name);
-    } catch (const SceneError& e) {
-        if (throwOnError) {
-            throw;
+    // A scene with bad content is refused before anything of the current scene goes. A load at
+    // start-up has nothing to keep, and a failed build leaves nothing behind, so it skips the proof.
+    if (!throwOnError) {
+        try {
+            scenes_->validate(name);
+        } catch (const SceneError& e) {
+            Log::write(std::string(e.what()) + "; staying in \"" + activeScene_ + "\"");
+            return;
         }
-        Log::write(std::string(e.what()) + "; staying in \"" + activeScene_ + "\"");
-        return;
     }
     std::vector<Ref<GameObject>> leaving;
     for (auto& o : objects_) {
