@@ -19,14 +19,21 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 struct Wall {
     float x, y, w, h;
 };
-const Wall kWalls[] = {{-0.2f, 9, 0.4f, 18.4f}, {9.2f, 9, 0.4f, 18.4f}, {4.5f, -0.2f, 9.8f, 0.4f}, {4.5f, 18.2f, 9.8f, 0.4f}};
+const Wall kWalls[] = {{-0.2f, 9, 0.4f, 18.4f},
+                       {9.2f, 9, 0.4f, 18.4f},
+                       {4.5f, -0.2f, 9.8f, 0.4f},
+                       {4.5f, 18.2f, 9.8f, 0.4f}};
 
-float boxX(int i) { return 0.6f + static_cast<float>(i % 10) * 0.9f; }
-float boxY(int i) { return 8.0f + static_cast<float>(i / 10) * 0.5f; }
+float boxX(int i) {
+    return 0.6f + static_cast<float>(i % 10) * 0.9f;
+}
+float boxY(int i) {
+    return 8.0f + static_cast<float>(i / 10) * 0.5f;
+}
 const float kBalls[3][4] = {{2, 2, 4.3f, 6.1f}, {5, 3, -3.7f, 5.9f}, {7, 1.5f, 2.2f, -6.1f}};
 
 class Seeker : public engine::Component {
-public:
+  public:
     void update() override {
         for (int i = 0; i < 5; ++i) {
             found += world().findWithTag("Ball") != nullptr;
@@ -78,7 +85,8 @@ double engineFrame(int& stepsTaken, int seekers) {
     auto start = Clock::now();
     world.stepFrames(kFrames, kFrameTime);
     auto elapsed = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    stepsTaken = static_cast<int>(static_cast<double>(world.time().frameCount() - before) * kFrameTime / 0.02);
+    stepsTaken = static_cast<int>(static_cast<double>(world.time().frameCount() - before) *
+                                  kFrameTime / 0.02);
     return elapsed / kFrames;
 }
 
@@ -145,6 +153,7 @@ int main() {
     std::printf("engine frame without the 1200 look-ups: %.2f us\n", bestBare);
     std::printf("look-ups: %.1f ns each\n", (best - bestBare) * 1000.0 / 1200.0);
     std::printf("raw Box2D, same steps: %.2f us per frame\n", bestRaw);
-    std::printf("ratio engine/raw: %.2f (without look-ups %.2f)\n", best / bestRaw, bestBare / bestRaw);
+    std::printf("ratio engine/raw: %.2f (without look-ups %.2f)\n", best / bestRaw,
+                bestBare / bestRaw);
     return 0;
 }

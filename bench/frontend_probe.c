@@ -96,17 +96,26 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) {
             break;
         }
-        if (strcmp(argv[i], "--rss-at") == 0) rssAt = atof(argv[++i]);
-        else if (strcmp(argv[i], "--cpu-from") == 0) cpuFrom = atof(argv[++i]);
-        else if (strcmp(argv[i], "--cpu-to") == 0) cpuTo = atof(argv[++i]);
-        else if (strcmp(argv[i], "--key-at") == 0) keyAt = atof(argv[++i]);
-        else if (strcmp(argv[i], "--key") == 0) key = argv[++i];
-        else if (strcmp(argv[i], "--click-at") == 0) clickAt = atof(argv[++i]);
-        else if (strcmp(argv[i], "--click") == 0) sscanf(argv[++i], "%d,%d", &clickX, &clickY);
+        if (strcmp(argv[i], "--rss-at") == 0)
+            rssAt = atof(argv[++i]);
+        else if (strcmp(argv[i], "--cpu-from") == 0)
+            cpuFrom = atof(argv[++i]);
+        else if (strcmp(argv[i], "--cpu-to") == 0)
+            cpuTo = atof(argv[++i]);
+        else if (strcmp(argv[i], "--key-at") == 0)
+            keyAt = atof(argv[++i]);
+        else if (strcmp(argv[i], "--key") == 0)
+            key = argv[++i];
+        else if (strcmp(argv[i], "--click-at") == 0)
+            clickAt = atof(argv[++i]);
+        else if (strcmp(argv[i], "--click") == 0)
+            sscanf(argv[++i], "%d,%d", &clickX, &clickY);
     }
     if (i + 1 >= argc) {
-        fprintf(stderr, "usage: frontend-probe [--rss-at S] [--cpu-from S] [--cpu-to S] [--key-at S --key NAME] "
-                        "[--click-at S --click X,Y] -- CMD...\n");
+        fprintf(stderr,
+                "usage: frontend-probe [--rss-at S] [--cpu-from S] [--cpu-to S] [--key-at S --key "
+                "NAME] "
+                "[--click-at S --click X,Y] -- CMD...\n");
         return 2;
     }
     char** command = argv + i + 1;
@@ -120,9 +129,10 @@ int main(int argc, char** argv) {
     Window root = RootWindow(d, screen);
     int width = DisplayWidth(d, screen), height = DisplayHeight(d, screen);
     XShmSegmentInfo shm;
-    XImage* image = XShmCreateImage(d, DefaultVisual(d, screen), (unsigned)DefaultDepth(d, screen), ZPixmap, NULL,
-                                    &shm, (unsigned)width, (unsigned)height);
-    shm.shmid = shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * (size_t)image->height, IPC_CREAT | 0600);
+    XImage* image = XShmCreateImage(d, DefaultVisual(d, screen), (unsigned)DefaultDepth(d, screen),
+                                    ZPixmap, NULL, &shm, (unsigned)width, (unsigned)height);
+    shm.shmid = shmget(IPC_PRIVATE, (size_t)image->bytes_per_line * (size_t)image->height,
+                       IPC_CREAT | 0600);
     shm.shmaddr = image->data = shmat(shm.shmid, NULL, 0);
     shm.readOnly = False;
     XShmAttach(d, &shm);
@@ -189,7 +199,8 @@ int main(int argc, char** argv) {
     if (ticksFrom >= 0 && ticksTo >= ticksFrom && cpuTo > cpuFrom) {
         cpu = 100.0 * (double)(ticksTo - ticksFrom) / (double)ticksPerSecond / (cpuTo - cpuFrom);
     }
-    printf("{\"firstFrameMs\": %.1f, \"rssMiB\": %.1f, \"cpuPercent\": %.1f}\n", firstFrame, (double)rss / 1024.0, cpu);
+    printf("{\"firstFrameMs\": %.1f, \"rssMiB\": %.1f, \"cpuPercent\": %.1f}\n", firstFrame,
+           (double)rss / 1024.0, cpu);
     XShmDetach(d, &shm);
     shmdt(shm.shmaddr);
     XCloseDisplay(d);

@@ -33,14 +33,6 @@ constexpr int kWarmUpFrames = 30;
 constexpr int kMeasuredFrames = 300;
 constexpr int kPickups = 5;
 
-int bricksLeft(engine::World& world) {
-    int n = 0;
-    for (const char* tag : core::kBrickTags) {
-        n += world.countWithTag(tag);
-    }
-    return n;
-}
-
 // "Level 3" set up as the heaviest moment of play, and kept there from frame to frame.
 class FullLevel {
   public:
@@ -176,12 +168,12 @@ struct RawCopy {
 void BM_LevelFrame(benchmark::State& state) {
     engine::LogCapture quiet;
     FullLevel level;
-    const int bricksBefore = bricksLeft(level.world);
+    const int bricksBefore = core::countBreakableBricks(level.world);
     for (auto _ : state) {
         level.frame();
     }
     state.counters["bricks_at_start"] = bricksBefore;
-    state.counters["bricks_at_end"] = bricksLeft(level.world);
+    state.counters["bricks_at_end"] = core::countBreakableBricks(level.world);
     state.counters["balls"] = level.world.countWithTag("Ball");
     state.counters["pickups"] = level.world.countWithTag("PowerUpCopy");
     state.counters["bullets"] = level.world.countWithTag("BulletCopy");

@@ -30,7 +30,8 @@ std::optional<SimOptions> parseOptions(int argc, char** argv, std::string& error
             if (!value(o.scene)) {
                 return std::nullopt;
             }
-        } else if (arg == "--seed" || arg == "--frames" || arg == "--max-seconds" || arg == "--frame-time") {
+        } else if (arg == "--seed" || arg == "--frames" || arg == "--max-seconds" ||
+                   arg == "--frame-time") {
             if (!value(v) || !number(v, n) || n < 0) {
                 error = error.empty() ? arg + " needs a number, not \"" + v + "\"" : error;
                 return std::nullopt;

@@ -9,8 +9,8 @@ namespace sim {
 struct SimOptions {
     std::string scene = "Level 1";
     uint64_t seed = 1;
-    int frames = -1;              // a fixed number of frames; -1 plays until done or max seconds
-    float maxSeconds = 600.0f;    // game seconds
+    int frames = -1;            // a fixed number of frames; -1 plays until done or max seconds
+    float maxSeconds = 600.0f;  // game seconds
     float frameTime = 1.0f / 60.0f;
     bool autoPlay = true;
     std::optional<std::string> dataDir;

@@ -23,9 +23,11 @@ int main(int argc, char** argv) {
     auto options = sim::parseOptions(argc, argv, error);
     if (!options) {
         std::fprintf(stderr, "tessaroll-sim: %s\n", error.c_str());
-        std::fprintf(stderr,
-                     "usage: tessaroll-sim [--level NAME] [--seed N] [--frames N] [--max-seconds S] "
-                     "[--frame-time S] [--data-dir DIR] [--content-dir DIR] [--input FILE] [--no-autoplay]\n");
+        std::fprintf(
+            stderr,
+            "usage: tessaroll-sim [--level NAME] [--seed N] [--frames N] [--max-seconds S] "
+            "[--frame-time S] [--data-dir DIR] [--content-dir DIR] [--input FILE] "
+            "[--no-autoplay]\n");
         return 64;
     }
     std::unique_ptr<engine::SqliteStore> store;
@@ -59,8 +61,9 @@ int main(int argc, char** argv) {
     }
     int frames = 0;
     while (true) {
-        if (options->frames >= 0 ? frames >= options->frames
-                                 : (world.time().time() >= options->maxSeconds || sim::runFinished(world))) {
+        if (options->frames >= 0
+                ? frames >= options->frames
+                : (world.time().time() >= options->maxSeconds || sim::runFinished(world))) {
             break;
         }
         if (options->autoPlay && !options->inputScript) {

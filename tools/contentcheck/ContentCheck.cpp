@@ -44,7 +44,8 @@ std::vector<std::pair<std::string, std::string>> matches(const std::vector<Sourc
     std::vector<std::pair<std::string, std::string>> out;
     std::regex re(pattern);
     for (const auto& s : sources) {
-        for (auto it = std::sregex_iterator(s.text.begin(), s.text.end(), re); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(s.text.begin(), s.text.end(), re);
+             it != std::sregex_iterator(); ++it) {
             out.emplace_back((*it)[1].str(), s.file);
         }
     }
@@ -52,8 +53,8 @@ std::vector<std::pair<std::string, std::string>> matches(const std::vector<Sourc
 }
 
 // Names and tags of every object of every scene and template file, children included.
-void collectNames(const nlohmann::json& objects, const nlohmann::json& kinds, std::set<std::string>& names,
-                  std::set<std::string>& tags) {
+void collectNames(const nlohmann::json& objects, const nlohmann::json& kinds,
+                  std::set<std::string>& names, std::set<std::string>& tags) {
     for (const auto& o : objects) {
         nlohmann::json spec = o;
         if (o.contains("kind") && kinds.contains(o["kind"].get<std::string>())) {
@@ -115,20 +116,25 @@ std::vector<std::string> run(const Options& options) {
 
     // 2. Resource paths.
     std::set<std::string> seen;
-    for (const auto& [path, file] : matches(sources, R"re("((?:Sounds|LevelObjects|Buttons|UI|Backgrounds|Particles)/[^"]*[^/"])")re")) {
+    for (const auto& [path, file] : matches(
+             sources,
+             R"re("((?:Sounds|LevelObjects|Buttons|UI|Backgrounds|Particles)/[^"]*[^/"])")re")) {
         if (!seen.insert(path).second) {
             continue;
         }
         bool sound = path.rfind("Sounds/", 0) == 0;
-        bool found = sound ? world.resources().audioClipExists(path) : world.resources().spriteExists(path);
+        bool found =
+            sound ? world.resources().audioClipExists(path) : world.resources().spriteExists(path);
         if (!found) {
-            problems.push_back(file + ": " + (sound ? "sound" : "sprite") + " \"" + path + "\" is not in the content");
+            problems.push_back(file + ": " + (sound ? "sound" : "sprite") + " \"" + path +
+                               "\" is not in the content");
         }
     }
 
     // 3. Object names and tags that code looks up.
-    const char* namePatterns[] = {R"(\bfind\(\s*"([^"]+)\")", R"(requireObject\([^,]+,\s*"([^"]+)\")",
-                                  R"(requireOn<[^>]+>\([^,]+,\s*"([^"]+)\")", R"(requireChild\([^,]+,\s*"([^"]+)\")"};
+    const char* namePatterns[] = {
+        R"(\bfind\(\s*"([^"]+)\")", R"(requireObject\([^,]+,\s*"([^"]+)\")",
+        R"(requireOn<[^>]+>\([^,]+,\s*"([^"]+)\")", R"(requireChild\([^,]+,\s*"([^"]+)\")"};
     for (const char* pattern : namePatterns) {
         for (const auto& [name, file] : matches(sources, pattern)) {
             if (names.count(name) == 0) {
@@ -152,15 +158,19 @@ std::vector<std::string> run(const Options& options) {
     }
     for (const auto& tag : tags) {
         if (declared.count(tag) == 0) {
-            problems.push_back("tag \"" + tag + "\" is used in a scene or set by code but not declared in settings/tags.json");
+            problems.push_back(
+                "tag \"" + tag +
+                "\" is used in a scene or set by code but not declared in settings/tags.json");
         }
     }
     const char* tagPatterns[] = {R"(WithTag\(\s*"([^"]+)\")", R"(compareTag\(\s*"([^"]+)\")",
-                                 R"(requireTagged\([^,]+,\s*"([^"]+)\")", R"(requireOnTagged<[^>]+>\([^,]+,\s*"([^"]+)\")"};
+                                 R"(requireTagged\([^,]+,\s*"([^"]+)\")",
+                                 R"(requireOnTagged<[^>]+>\([^,]+,\s*"([^"]+)\")"};
     for (const char* pattern : tagPatterns) {
         for (const auto& [tag, file] : matches(sources, pattern)) {
             if (declared.count(tag) == 0) {
-                problems.push_back(file + ": tag \"" + tag + "\" is not declared in settings/tags.json");
+                problems.push_back(file + ": tag \"" + tag +
+                                   "\" is not declared in settings/tags.json");
             }
         }
     }

@@ -7,7 +7,7 @@ class AudioSource;
 // Where audio sources make their sound. The silent backend keeps no device; the sources still
 // track clip, playing state and volume, so game rules and tests work the same without sound.
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual void play(AudioSource& source) = 0;
     virtual void pause(AudioSource& source) = 0;
@@ -19,7 +19,7 @@ public:
 };
 
 class SilentAudioBackend : public AudioBackend {
-public:
+  public:
     void play(AudioSource&) override { ++plays_; }
     void pause(AudioSource&) override {}
     void stop(AudioSource&) override {}
@@ -28,7 +28,7 @@ public:
     void sourceRemoved(AudioSource&) override {}
     int plays() const { return plays_; }
 
-private:
+  private:
     int plays_ = 0;
 };
 

@@ -58,8 +58,9 @@ void AudioSource::awake() {
     }
 }
 
-void AudioSource::onDestroy() { world().audio().sourceRemoved(*this); }
-
+void AudioSource::onDestroy() {
+    world().audio().sourceRemoved(*this);
+}
 
 void registerAudioComponents() {
     ComponentBuilder<AudioSource> b("AudioSource");

@@ -9,7 +9,7 @@ namespace engine {
 
 // A sound source on an object: a clip, play and pause, volume. Music sources stream their clip.
 class AudioSource : public Component {
-public:
+  public:
     const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
     void setClip(std::shared_ptr<const AudioClip> clip);
     void play();
@@ -36,7 +36,7 @@ public:
     // Backend bookkeeping.
     int channel = -1;
 
-private:
+  private:
     bool playing_ = false;
     bool paused_ = false;
     int playCount_ = 0;

@@ -10,7 +10,7 @@ namespace engine {
 // Pointer and keyboard state of the current frame. The window feeds it from real events; tests and
 // the headless runner inject the same calls.
 class Input {
-public:
+  public:
     Vec2 pointerPosition() const { return pointer_; }
     float screenWidth() const { return screenWidth_; }
     float screenHeight() const { return screenHeight_; }
@@ -47,7 +47,7 @@ public:
         keys_.clear();
     }
 
-private:
+  private:
     Vec2 pointer_{540.0f, 0.0f};
     float screenWidth_ = 1080.0f;
     float screenHeight_ = 1920.0f;

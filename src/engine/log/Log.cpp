@@ -21,15 +21,21 @@ void Log::write(const std::string& line) {
     }
 }
 
-Log::Sink Log::setSink(Sink sink) { return std::exchange(currentSink(), std::move(sink)); }
+Log::Sink Log::setSink(Sink sink) {
+    return std::exchange(currentSink(), std::move(sink));
+}
 
 LogCapture::LogCapture() {
     previous_ = Log::setSink([this](const std::string& line) { lines_.push_back(line); });
 }
 
-LogCapture::~LogCapture() { Log::setSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    Log::setSink(std::move(previous_));
+}
 
-bool LogCapture::contains(const std::string& fragment) const { return count(fragment) > 0; }
+bool LogCapture::contains(const std::string& fragment) const {
+    return count(fragment) > 0;
+}
 
 int LogCapture::count(const std::string& fragment) const {
     int n = 0;

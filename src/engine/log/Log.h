@@ -9,7 +9,7 @@ namespace engine {
 // The engine's log: plain lines without levels. The game's own lines are written exactly as given;
 // the engine's diagnostics start with their subsystem ("scene: ...", "physics: ...").
 class Log {
-public:
+  public:
     using Sink = std::function<void(const std::string&)>;
 
     static void write(const std::string& line);
@@ -20,7 +20,7 @@ public:
 
 // Collects every line written while it lives, for tests; restores the previous sink afterwards.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -31,7 +31,7 @@ public:
     int count(const std::string& fragment) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<std::string> lines_;
     Log::Sink previous_;
 };

@@ -6,7 +6,7 @@ namespace engine {
 
 // Seedable random numbers with results that are the same on every platform for one seed.
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { setSeed(seed); }
     void setSeed(uint64_t seed);
 
@@ -17,7 +17,7 @@ public:
 
     uint64_t next();
 
-private:
+  private:
     uint64_t state_[4]{};
 };
 

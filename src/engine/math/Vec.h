@@ -103,7 +103,9 @@ struct Color {
     float b = 1.0f;
     float a = 1.0f;
 
-    constexpr bool operator==(Color o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+    constexpr bool operator==(Color o) const {
+        return r == o.r && g == o.g && b == o.b && a == o.a;
+    }
     constexpr bool operator!=(Color o) const { return !(*this == o); }
 
     static constexpr Color white() { return {1, 1, 1, 1}; }

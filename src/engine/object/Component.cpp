@@ -11,11 +11,17 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-World& Component::world() const { return owner_->world(); }
+World& Component::world() const {
+    return owner_->world();
+}
 
-const std::string& Component::name() const { return owner_->name(); }
+const std::string& Component::name() const {
+    return owner_->name();
+}
 
 std::string Component::typeName() const {
     if (type_ != nullptr) {
@@ -32,10 +38,16 @@ void Component::invoke(const std::string& operation, float delaySeconds) {
     world().scheduleInvoke(*this, operation, delaySeconds);
 }
 
-void Component::startRoutine(Routine routine) { world().startRoutine(*this, std::move(routine)); }
+void Component::startRoutine(Routine routine) {
+    world().startRoutine(*this, std::move(routine));
+}
 
-void Component::stopAllRoutines() { world().stopRoutines(*this); }
+void Component::stopAllRoutines() {
+    world().stopRoutines(*this);
+}
 
-std::weak_ptr<LifeToken> Component::life() const { return owner_->life(); }
+std::weak_ptr<LifeToken> Component::life() const {
+    return owner_->life();
+}
 
 }  // namespace engine

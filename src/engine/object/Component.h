@@ -24,7 +24,7 @@ struct Collision {
 // The base of every behaviour attached to a scene object. Hooks default to doing nothing; the
 // engine catches what a hook throws, logs one line naming object, component and hook, and goes on.
 class Component {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -32,7 +32,8 @@ public:
 
     // Creation: when the object is created or its scene loads, if the object is active.
     virtual void awake() {}
-    // Once, before the first per-frame call, after the creation calls of everything created with it.
+    // Once, before the first per-frame call, after the creation calls of everything created with
+    // it.
     virtual void start() {}
     virtual void update() {}
     virtual void fixedUpdate() {}
@@ -65,7 +66,7 @@ public:
         return Ref<T>(static_cast<T*>(this), life());
     }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     friend class SceneLibrary;

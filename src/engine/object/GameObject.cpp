@@ -6,7 +6,11 @@
 namespace engine {
 
 GameObject::GameObject(World& world, std::string name, uint64_t id)
-    : world_(world), id_(id), name_(std::move(name)), transform_(*this), token_(std::make_shared<LifeToken>()) {}
+    : world_(world),
+      id_(id),
+      name_(std::move(name)),
+      transform_(*this),
+      token_(std::make_shared<LifeToken>()) {}
 
 GameObject::~GameObject() = default;
 
@@ -32,7 +36,9 @@ void GameObject::setTag(const std::string& tag) {
     }
 }
 
-void GameObject::setLayer(int layer) { layer_ = layer; }
+void GameObject::setLayer(int layer) {
+    layer_ = layer;
+}
 
 void GameObject::refreshActive(std::vector<GameObject*>* changed) {
     GameObject* parent = transform_.parent();

@@ -15,9 +15,10 @@ namespace engine {
 class World;
 
 // A scene object: name, tag, physics layer, active flag, transform and components. Objects are
-// owned by their World; code holds raw pointers for the length of a callback and Ref handles beyond.
+// owned by their World; code holds raw pointers for the length of a callback and Ref handles
+// beyond.
 class GameObject {
-public:
+  public:
     static constexpr const char* kDefaultName = "New Game Object";
 
     GameObject(World& world, std::string name, uint64_t id);
@@ -76,11 +77,12 @@ public:
     Ref<GameObject> ref() const { return Ref<GameObject>(const_cast<GameObject*>(this), token_); }
     std::weak_ptr<LifeToken> life() const { return token_; }
 
-private:
+  private:
     friend class World;
     friend class SceneLibrary;
     friend class Transform;
-    // Recomputes the cached state of this object and its subtree; collects the objects that changed.
+    // Recomputes the cached state of this object and its subtree; collects the objects that
+    // changed.
     void refreshActive(std::vector<GameObject*>* changed);
     World& world_;
     uint64_t id_;

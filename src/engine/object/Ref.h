@@ -13,7 +13,7 @@ struct LifeToken {};
 // been removed, instead of dangling.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target, std::weak_ptr<LifeToken> life) : target_(target), life_(std::move(life)) {}
@@ -28,7 +28,7 @@ public:
     // The raw pointer even after expiry; only for identity checks such as copy remapping.
     T* unsafeTarget() const { return target_; }
 
-private:
+  private:
     T* target_ = nullptr;
     std::weak_ptr<LifeToken> life_;
 };

@@ -12,7 +12,7 @@ namespace engine {
 // passes literal names and tags dozens of times a frame.
 template <class V>
 class StringIndex {
-public:
+  public:
     V* find(std::string_view key) {
         auto it = map_.find(hash(key));
         if (it != map_.end()) {
@@ -52,7 +52,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         std::string key;
         V value;

@@ -23,7 +23,8 @@ void Transform::setPosition(Vec3 world) {
     const Transform& p = parent_->transform();
     Vec3 local = p.rotation().inverse() * (world - p.position());
     Vec3 s = p.lossyScale();
-    localPosition_ = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+    localPosition_ = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0,
+                      s.z != 0 ? local.z / s.z : 0};
     touch();
 }
 
@@ -46,7 +47,9 @@ Vec3 Transform::lossyScale() const {
     return Vec3::scale(parent_->transform().lossyScale(), localScale_);
 }
 
-void Transform::translate(Vec3 delta) { setPosition(position() + rotation() * delta); }
+void Transform::translate(Vec3 delta) {
+    setPosition(position() + rotation() * delta);
+}
 
 void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
     Quat q = Quat::angleAxis(degrees, axis);

@@ -13,7 +13,7 @@ class GameObject;
 // Position, rotation and scale of an object relative to its parent. World values follow the parent
 // chain; scale is applied without shear, which is all a 2D scene needs.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -63,7 +63,7 @@ public:
     // whose objects did not move.
     uint64_t poseStamp() const;
 
-private:
+  private:
     friend class World;
     void touch() { stamp_ = ++counter_; }
     static inline uint64_t counter_ = 0;

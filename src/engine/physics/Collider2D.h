@@ -10,9 +10,10 @@ namespace engine {
 class PhysicsWorld;
 
 // The shape through which an object touches others. Size and offset are in the object's local
-// units: the object's world scale applies, and a scale change rebuilds the shape before the next step.
+// units: the object's world scale applies, and a scale change rebuilds the shape before the next
+// step.
 class Collider2D : public Component {
-public:
+  public:
     bool isTrigger() const { return isTrigger_; }
     void setTrigger(bool trigger);
     Vec2 offset() const { return offset_; }
@@ -23,24 +24,24 @@ public:
     float friction_ = 0.0f;
     float bounciness_ = 0.0f;
 
-protected:
+  protected:
     void markChanged();
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;
     void* fixture_ = nullptr;
 };
 
 class BoxCollider2D : public Collider2D {
-public:
+  public:
     Vec2 size() const { return size_; }
     void setSize(Vec2 s);
     Vec2 size_{1, 1};
 };
 
 class CircleCollider2D : public Collider2D {
-public:
+  public:
     float radius() const { return radius_; }
     void setRadius(float r);
     float radius_ = 0.5f;
@@ -48,7 +49,7 @@ public:
 
 // A convex outline of up to eight points.
 class PolygonCollider2D : public Collider2D {
-public:
+  public:
     const std::vector<Vec2>& points() const { return points_; }
     void setPoints(std::vector<Vec2> p);
     std::vector<Vec2> points_;

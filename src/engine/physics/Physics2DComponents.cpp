@@ -8,9 +8,13 @@
 
 namespace engine {
 
-void Rigidbody2D::setBodyType(BodyType type) { bodyType_ = type; }
+void Rigidbody2D::setBodyType(BodyType type) {
+    bodyType_ = type;
+}
 
-Vec2 Rigidbody2D::velocity() const { return physics_ != nullptr ? physics_->bodyVelocity(*this) : velocity_; }
+Vec2 Rigidbody2D::velocity() const {
+    return physics_ != nullptr ? physics_->bodyVelocity(*this) : velocity_;
+}
 
 void Rigidbody2D::setVelocity(Vec2 v) {
     if (physics_ != nullptr) {
@@ -76,7 +80,9 @@ void readBodyType(Rigidbody2D& rb, const nlohmann::json& v, FieldReader&) {
 
 template <class T>
 void colliderFields(ComponentBuilder<T>& b) {
-    b.field("isTrigger", &T::isTrigger_).field("offset", &T::offset_).field("friction", &T::friction_);
+    b.field("isTrigger", &T::isTrigger_)
+        .field("offset", &T::offset_)
+        .field("friction", &T::friction_);
     b.field("bounciness", &T::bounciness_);
 }
 }  // namespace
@@ -88,13 +94,16 @@ namespace engine {
 void registerPhysicsComponents() {
     {
         ComponentBuilder<Rigidbody2D> b("Rigidbody2D");
-        b.custom("bodyType", readBodyType, [](const Rigidbody2D& from, Rigidbody2D& to) { to.bodyType_ = from.bodyType_; });
+        b.custom("bodyType", readBodyType,
+                 [](const Rigidbody2D& from, Rigidbody2D& to) { to.bodyType_ = from.bodyType_; });
         b.field("gravityScale", &Rigidbody2D::gravityScale_)
             .field("freezeRotation", &Rigidbody2D::freezeRotation_)
             .field("continuous", &Rigidbody2D::continuous_);
         b.custom(
             "velocity",
-            [](Rigidbody2D& rb, const nlohmann::json& v, FieldReader& r) { fields::read(v, rb.velocity_, r); },
+            [](Rigidbody2D& rb, const nlohmann::json& v, FieldReader& r) {
+                fields::read(v, rb.velocity_, r);
+            },
             [](const Rigidbody2D& from, Rigidbody2D& to) { to.velocity_ = from.velocity(); });
         b.registerType();
     }

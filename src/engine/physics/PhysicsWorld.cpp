@@ -70,11 +70,13 @@ bool convexOutline(const std::vector<b2Vec2>& pts) {
     return std::fabs(area) > 1e-4f;
 }
 
-float angleOf(const GameObject& o) { return o.transform().rotation().eulerZ() * 0.017453292f; }
+float angleOf(const GameObject& o) {
+    return o.transform().rotation().eulerZ() * 0.017453292f;
+}
 }  // namespace
 
 class PhysicsWorld::Listener : public b2ContactListener {
-public:
+  public:
     explicit Listener(PhysicsWorld& physics) : physics_(physics) {}
     void BeginContact(b2Contact* contact) override {
         Collider2D* a = colliderOf(contact->GetFixtureA());
@@ -98,12 +100,12 @@ public:
         physics_.contacts_.push_back(std::move(e));
     }
 
-private:
+  private:
     PhysicsWorld& physics_;
 };
 
 class PhysicsWorld::Filter : public b2ContactFilter {
-public:
+  public:
     explicit Filter(PhysicsWorld& physics) : physics_(physics) {}
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
         Collider2D* a = colliderOf(fa);
@@ -114,7 +116,7 @@ public:
         return physics_.layersCollide(a->gameObject().layer(), b->gameObject().layer());
     }
 
-private:
+  private:
     PhysicsWorld& physics_;
 };
 
@@ -132,7 +134,9 @@ PhysicsWorld::~PhysicsWorld() {
     world_->SetContactFilter(nullptr);
 }
 
-void PhysicsWorld::setGravity(Vec2 g) { world_->SetGravity({g.x, g.y}); }
+void PhysicsWorld::setGravity(Vec2 g) {
+    world_->SetGravity({g.x, g.y});
+}
 
 Vec2 PhysicsWorld::gravity() const {
     b2Vec2 g = world_->GetGravity();
@@ -176,7 +180,8 @@ void PhysicsWorld::loadLayerSettings(const nlohmann::json& settings) {
         }
         int n = layerByName(v.get<std::string>());
         if (n < 0) {
-            Log::write("physics: unknown layer \"" + v.get<std::string>() + "\" in the layer settings");
+            Log::write("physics: unknown layer \"" + v.get<std::string>() +
+                       "\" in the layer settings");
         }
         return n;
     };
@@ -363,7 +368,8 @@ void PhysicsWorld::syncRecord(Record& r) {
     // Most bodies (walls, bricks) do not change between steps; they cost one comparison here.
     uint64_t stamp = o.transform().poseStamp();
     if (r.body != nullptr && !r.rebuildBody && !r.fixturesDirty && stamp == r.syncedStamp &&
-        o.layer() == r.builtLayer && r.enabled && (r.rigidbody == nullptr || toBox2d(r.rigidbody->bodyType_) == r.builtType)) {
+        o.layer() == r.builtLayer && r.enabled &&
+        (r.rigidbody == nullptr || toBox2d(r.rigidbody->bodyType_) == r.builtType)) {
         return;
     }
     if (r.body == nullptr || r.rebuildBody) {
@@ -445,6 +451,8 @@ void PhysicsWorld::setBodyVelocity(Rigidbody2D& rb, Vec2 v) {
     }
 }
 
-size_t PhysicsWorld::bodyCount() const { return static_cast<size_t>(world_->GetBodyCount()); }
+size_t PhysicsWorld::bodyCount() const {
+    return static_cast<size_t>(world_->GetBodyCount());
+}
 
 }  // namespace engine

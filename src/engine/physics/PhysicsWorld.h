@@ -35,7 +35,7 @@ struct ContactEvent {
 // The 2D physics behind the engine's API: bodies follow the scene's objects, contacts are collected
 // while the world is locked and delivered after the step.
 class PhysicsWorld {
-public:
+  public:
     static constexpr int kLayers = 32;
 
     PhysicsWorld();
@@ -69,7 +69,7 @@ public:
     size_t bodyCount() const;
     b2World& box2d() { return *world_; }
 
-private:
+  private:
     struct Record;
     class Listener;
     class Filter;

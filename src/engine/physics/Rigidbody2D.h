@@ -12,7 +12,7 @@ enum class BodyType { Dynamic, Kinematic, Static };
 // A 2D rigid body. Values set before the body exists in the physics world (right after a copy is
 // made, say) are kept and applied when it is created before the next step.
 class Rigidbody2D : public Component {
-public:
+  public:
     BodyType bodyType() const { return bodyType_; }
     void setBodyType(BodyType type);
     Vec2 velocity() const;
@@ -29,7 +29,7 @@ public:
     bool continuous_ = false;
     Vec2 velocity_{};
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;
     void* body_ = nullptr;

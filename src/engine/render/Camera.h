@@ -8,7 +8,7 @@ namespace engine {
 // An orthographic camera at its object's position. The view shows 2 x orthographicSize world units
 // vertically and aspect x that horizontally; the window letterboxes it to keep the aspect.
 class Camera : public Component {
-public:
+  public:
     float aspect() const { return aspect_; }
     void setAspect(float a) { aspect_ = a; }
     float orthographicSize() const { return orthographicSize_; }

@@ -10,7 +10,7 @@ namespace engine {
 
 // Draws a sprite at its object's transform, tinted by a colour; higher orders draw on top.
 class SpriteRenderer : public Component {
-public:
+  public:
     const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
     void setSprite(std::shared_ptr<const Sprite> s) { sprite_ = std::move(s); }
     Color color() const { return color_; }

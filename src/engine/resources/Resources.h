@@ -29,7 +29,7 @@ struct AudioClip {
 // Finds content by resource path without extension: sprites and sounds among the generated
 // assets, settings and scenes among the content files. A missing resource is a log line and a null.
 class Resources {
-public:
+  public:
     Resources(std::string contentDir, std::string assetDir);
 
     std::shared_ptr<const Sprite> sprite(const std::string& path);
@@ -43,9 +43,10 @@ public:
     bool spriteExists(const std::string& path);
     bool audioClipExists(const std::string& path);
 
-private:
+  private:
     void loadSpriteManifest();
-    std::optional<std::string> findFile(const std::string& path, const char* const* extensions) const;
+    std::optional<std::string> findFile(const std::string& path,
+                                        const char* const* extensions) const;
 
     std::string contentDir_;
     std::string assetDir_;

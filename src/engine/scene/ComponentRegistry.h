@@ -27,7 +27,8 @@ struct FieldInfo {
     std::function<void(Component&, const nlohmann::json&, FieldReader&)> load;
     // Copies the value from one component to another; references into the copied hierarchy are
     // redirected to the copy.
-    std::function<void(const Component& from, Component& to, const std::function<GameObject*(GameObject*)>& remap)>
+    std::function<void(const Component& from, Component& to,
+                       const std::function<GameObject*(GameObject*)>& remap)>
         copy;
 };
 
@@ -54,13 +55,13 @@ struct ComponentType {
 
 // A bad value in content; the scene loader adds the file and object path.
 class FieldError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // Maps type names from scene files to factories, fields and operations.
 class ComponentRegistry {
-public:
+  public:
     static ComponentRegistry& instance();
 
     ComponentType& add(ComponentType type);
@@ -68,7 +69,7 @@ public:
     const ComponentType* find(std::type_index type) const;
     std::vector<std::string> names() const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<ComponentType>> byName_;
     std::unordered_map<std::type_index, ComponentType*> byType_;
 };

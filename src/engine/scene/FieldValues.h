@@ -20,7 +20,7 @@ namespace engine {
 
 // What reading a field may need: objects of the scene by path and resources by path.
 class FieldReader {
-public:
+  public:
     virtual ~FieldReader() = default;
     // An object of the scene being loaded by its path ("ball3/Arrows particle"); null if none.
     virtual GameObject* object(const std::string& path) = 0;
@@ -72,7 +72,9 @@ inline void read(const json& v, int64_t& out, FieldReader&) {
     }
     out = v.get<int64_t>();
 }
-inline void read(const json& v, float& out, FieldReader&) { out = number(v); }
+inline void read(const json& v, float& out, FieldReader&) {
+    out = number(v);
+}
 inline void read(const json& v, std::string& out, FieldReader&) {
     if (!v.is_string()) {
         throw FieldError("expected a text, found " + v.dump());
@@ -112,7 +114,9 @@ inline void read(const json& v, Quat& out, FieldReader&) {
     out = {f[0], f[1], f[2], f[3]};
 }
 Color parseColor(const json& v);
-inline void read(const json& v, Color& out, FieldReader&) { out = parseColor(v); }
+inline void read(const json& v, Color& out, FieldReader&) {
+    out = parseColor(v);
+}
 inline void read(const json& v, std::shared_ptr<const Sprite>& out, FieldReader& r) {
     if (v.is_null()) {
         out = nullptr;
@@ -157,7 +161,8 @@ void read(const json& v, Ref<T>& out, FieldReader& r) {
     } else {
         T* target = object->getComponent<T>();
         if (target == nullptr) {
-            throw FieldError("object \"" + v.get<std::string>() + "\" has no component of the referenced type");
+            throw FieldError("object \"" + v.get<std::string>() +
+                             "\" has no component of the referenced type");
         }
         out = Ref<T>(target, object->life());
     }
@@ -198,7 +203,8 @@ void copy(const T& from, T& to, const Remap& remap) {
             const auto& comps = original->components();
             for (size_t i = 0; i < comps.size(); ++i) {
                 if (comps[i].get() == target) {
-                    to = Ref<Target>(static_cast<Target*>(mapped->components()[i].get()), mapped->life());
+                    to = Ref<Target>(static_cast<Target*>(mapped->components()[i].get()),
+                                     mapped->life());
                     return;
                 }
             }
@@ -222,7 +228,8 @@ constexpr const char* kindName() {
         return "int";
     } else if constexpr (std::is_same_v<T, float>) {
         return "float";
-    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>) {
+    } else if constexpr (std::is_same_v<T, std::string> ||
+                         std::is_same_v<T, std::optional<std::string>>) {
         return "string";
     } else if constexpr (IsRef<T>::value) {
         return "ref";
@@ -237,7 +244,7 @@ constexpr const char* kindName() {
 // and its operations callable by name.
 template <class T>
 class ComponentBuilder {
-public:
+  public:
     explicit ComponentBuilder(const std::string& name) {
         type_.name = name;
         type_.type = std::type_index(typeid(T));
@@ -263,12 +270,15 @@ public:
     }
 
     // A field with its own reading and copying, for values that are stored differently than read.
-    ComponentBuilder& custom(const std::string& name, std::function<void(T&, const nlohmann::json&, FieldReader&)> load,
+    ComponentBuilder& custom(const std::string& name,
+                             std::function<void(T&, const nlohmann::json&, FieldReader&)> load,
                              std::function<void(const T&, T&)> copy) {
         FieldInfo info;
         info.name = name;
         info.kind = "value";
-        info.load = [load](Component& c, const nlohmann::json& v, FieldReader& r) { load(static_cast<T&>(c), v, r); };
+        info.load = [load](Component& c, const nlohmann::json& v, FieldReader& r) {
+            load(static_cast<T&>(c), v, r);
+        };
         info.copy = [copy](const Component& from, Component& to, const fields::Remap&) {
             copy(static_cast<const T&>(from), static_cast<T&>(to));
         };
@@ -277,28 +287,32 @@ public:
     }
 
     ComponentBuilder& method(const std::string& name, void (T::*fn)()) {
-        type_.methods.push_back({name, false, [fn](Component& c, const std::string&) { (static_cast<T&>(c).*fn)(); }});
+        type_.methods.push_back(
+            {name, false, [fn](Component& c, const std::string&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
     ComponentBuilder& method(const std::string& name, void (T::*fn)(const std::string&)) {
-        type_.methods.push_back(
-            {name, true, [fn](Component& c, const std::string& arg) { (static_cast<T&>(c).*fn)(arg); }});
+        type_.methods.push_back({name, true, [fn](Component& c, const std::string& arg) {
+                                     (static_cast<T&>(c).*fn)(arg);
+                                 }});
         return *this;
     }
     ComponentBuilder& method(const std::string& name, void (T::*fn)(std::string)) {
-        type_.methods.push_back(
-            {name, true, [fn](Component& c, const std::string& arg) { (static_cast<T&>(c).*fn)(arg); }});
+        type_.methods.push_back({name, true, [fn](Component& c, const std::string& arg) {
+                                     (static_cast<T&>(c).*fn)(arg);
+                                 }});
         return *this;
     }
     ComponentBuilder& method(const std::string& name, void (T::*fn)(float)) {
-        type_.methods.push_back(
-            {name, true, [fn](Component& c, const std::string& arg) { (static_cast<T&>(c).*fn)(std::stof(arg)); }});
+        type_.methods.push_back({name, true, [fn](Component& c, const std::string& arg) {
+                                     (static_cast<T&>(c).*fn)(std::stof(arg));
+                                 }});
         return *this;
     }
 
     ComponentType& registerType() { return ComponentRegistry::instance().add(std::move(type_)); }
 
-private:
+  private:
     ComponentType type_;
 };
 
@@ -307,12 +321,12 @@ private:
 // Registers a component type when the program starts. BODY receives a ComponentBuilder<T>& b.
 #define TESS_CONCAT_INNER(a, b) a##b
 #define TESS_CONCAT(a, b) TESS_CONCAT_INNER(a, b)
-#define TESS_REGISTER_COMPONENT(T, NAME, BODY)                          \
-    namespace {                                                         \
-    const bool TESS_CONCAT(registered_, __LINE__) = [] {                \
-        ::engine::ComponentBuilder<T> b(NAME);                          \
-        BODY;                                                           \
-        b.registerType();                                               \
-        return true;                                                    \
-    }();                                                                \
+#define TESS_REGISTER_COMPONENT(T, NAME, BODY)           \
+    namespace {                                          \
+    const bool TESS_CONCAT(registered_, __LINE__) = [] { \
+        ::engine::ComponentBuilder<T> b(NAME);           \
+        BODY;                                            \
+        b.registerType();                                \
+        return true;                                     \
+    }();                                                 \
     }

@@ -23,8 +23,9 @@ struct SceneLibrary::PendingFields {
 };
 
 namespace {
-const char* const kObjectKeys[] = {"name", "tag",      "layer",    "active", "position", "rotation",
-                                   "scale", "components", "children", "kind",   "set",      nullptr};
+const char* const kObjectKeys[] = {"name",     "tag",      "layer", "active",
+                                   "position", "rotation", "scale", "components",
+                                   "children", "kind",     "set",   nullptr};
 
 bool knownKey(const std::string& key) {
     for (const char* const* k = kObjectKeys; *k != nullptr; ++k) {
@@ -35,12 +36,15 @@ bool knownKey(const std::string& key) {
     return false;
 }
 
-std::string where(const std::string& file, const std::string& path) { return file + ": " + path; }
+std::string where(const std::string& file, const std::string& path) {
+    return file + ": " + path;
+}
 
 // Objects of the scene being built, by path from a root ("ball3/Arrows particle").
 class SceneReader : public FieldReader {
-public:
-    SceneReader(World& world, const std::vector<GameObject*>& created) : world_(world), created_(created) {}
+  public:
+    SceneReader(World& world, const std::vector<GameObject*>& created)
+        : world_(world), created_(created) {}
 
     GameObject* object(const std::string& path) override {
         auto slash = path.find('/');
@@ -57,7 +61,8 @@ public:
         }
         while (root != nullptr && slash != std::string::npos) {
             auto next = path.find('/', slash + 1);
-            std::string part = path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+            std::string part = path.substr(
+                slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
             root = root->transform().find(part);
             slash = next;
         }
@@ -65,7 +70,7 @@ public:
     }
     Resources& resources() override { return world_.resources(); }
 
-private:
+  private:
     World& world_;
     const std::vector<GameObject*>& created_;
 };
@@ -143,17 +148,20 @@ void SceneLibrary::collect(const std::string& name, std::vector<const Source*>& 
         source = it == templates_.end() ? nullptr : &it->second;
     }
     if (source == nullptr) {
-        throw SceneError("scene: no " + std::string(chain.empty() ? "scene" : "template") + " named \"" + name +
-                         "\"" + (chain.empty() ? "" : " (included by \"" + chain.back() + "\")"));
+        throw SceneError("scene: no " + std::string(chain.empty() ? "scene" : "template") +
+                         " named \"" + name + "\"" +
+                         (chain.empty() ? "" : " (included by \"" + chain.back() + "\")"));
     }
     if (source->doc.contains("error")) {
-        throw SceneError(source->file + ": not valid JSON: " + source->doc["error"].get<std::string>());
+        throw SceneError(source->file +
+                         ": not valid JSON: " + source->doc["error"].get<std::string>());
     }
     chain.push_back(name);
     if (source->doc.contains("include")) {
         for (const auto& inc : source->doc["include"]) {
             if (!inc.is_string()) {
-                throw SceneError(source->file + ": include: expected template names, found " + inc.dump());
+                throw SceneError(source->file + ": include: expected template names, found " +
+                                 inc.dump());
             }
             collect(inc.get<std::string>(), out, chain);
         }
@@ -162,14 +170,17 @@ void SceneLibrary::collect(const std::string& name, std::vector<const Source*>& 
     out.push_back(source);
 }
 
-GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const json& kinds, GameObject* parent,
-                                         const std::string& file, const std::string& parentPath,
-                                         std::vector<PendingFields>& pending, std::vector<GameObject*>& created) const {
+GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const json& kinds,
+                                         GameObject* parent, const std::string& file,
+                                         const std::string& parentPath,
+                                         std::vector<PendingFields>& pending,
+                                         std::vector<GameObject*>& created) const {
     json spec = given;
     if (given.contains("kind")) {
         const std::string kind = given["kind"].is_string() ? given["kind"].get<std::string>() : "";
         if (!kinds.contains(kind)) {
-            throw SceneError(where(file, parentPath) + ": kind \"" + kind + "\" is not defined in \"kinds\"");
+            throw SceneError(where(file, parentPath) + ": kind \"" + kind +
+                             "\" is not defined in \"kinds\"");
         }
         spec = kinds[kind];
         for (auto it = given.begin(); it != given.end(); ++it) {
@@ -196,7 +207,8 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             int n = layer.is_string() ? world.physics().layerByName(layer.get<std::string>())
                                       : layer.get<int>();
             if (n < 0 || n >= PhysicsWorld::kLayers) {
-                throw SceneError(where(file, path) + ": layer " + layer.dump() + " is not a layer of the build");
+                throw SceneError(where(file, path) + ": layer " + layer.dump() +
+                                 " is not a layer of the build");
             }
             o.layer_ = n;
         }
@@ -249,7 +261,8 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             std::string typeName = cspec["type"].get<std::string>();
             const ComponentType* type = ComponentRegistry::instance().find(typeName);
             if (type == nullptr) {
-                throw SceneError(where(file, path) + ": unknown component type \"" + typeName + "\"");
+                throw SceneError(where(file, path) + ": unknown component type \"" + typeName +
+                                 "\"");
             }
             auto c = type->create();
             c->type_ = type;
@@ -257,7 +270,8 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             json values = cspec;
             values.erase("type");
             if (spec.contains("set") && spec["set"].contains(typeName)) {
-                for (auto it = spec["set"][typeName].begin(); it != spec["set"][typeName].end(); ++it) {
+                for (auto it = spec["set"][typeName].begin(); it != spec["set"][typeName].end();
+                     ++it) {
                     values[it.key()] = it.value();
                 }
             }
@@ -283,7 +297,8 @@ void SceneLibrary::build(World& target, const std::string& scene, std::vector<Ga
         json kinds = source->doc.value("kinds", json::object());
         if (source->doc.contains("objects")) {
             for (const json& spec : source->doc["objects"]) {
-                roots.push_back(&createFromSpec(target, spec, kinds, nullptr, source->file, "", pending, created));
+                roots.push_back(&createFromSpec(target, spec, kinds, nullptr, source->file, "",
+                                                pending, created));
             }
         }
     }
@@ -304,7 +319,8 @@ void SceneLibrary::build(World& target, const std::string& scene, std::vector<Ga
                 return &f.component->gameObject() == object && f.component->type_->name == typeName;
             });
             if (p == pending.end()) {
-                throw SceneError(source->file + ": overrides: \"" + objectPath + "\" has no " + typeName);
+                throw SceneError(source->file + ": overrides: \"" + objectPath + "\" has no " +
+                                 typeName);
             }
             const json& values = ov.contains("fields") ? ov["fields"] : json::object();
             for (auto it = values.begin(); it != values.end(); ++it) {
@@ -321,7 +337,8 @@ void SceneLibrary::build(World& target, const std::string& scene, std::vector<Ga
             try {
                 field->load(*p.component, it.value(), reader);
             } catch (const std::exception& e) {
-                throw SceneError(where(p.file, p.path) + ": field \"" + it.key() + "\": " + e.what());
+                throw SceneError(where(p.file, p.path) + ": field \"" + it.key() +
+                                 "\": " + e.what());
             }
         }
     }

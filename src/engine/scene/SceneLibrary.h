@@ -14,7 +14,7 @@ class World;
 
 // Bad content: the message names the file, the object path and the field.
 class SceneError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -22,7 +22,7 @@ public:
 // content/levels/. A scene file may include templates, whose objects come first, and may set
 // fields on the objects of its templates.
 class SceneLibrary {
-public:
+  public:
     explicit SceneLibrary(World& world);
 
     bool has(const std::string& scene) const { return scenes_.count(scene) > 0; }
@@ -35,7 +35,7 @@ public:
     // Builds the scene in a scratch world to prove it loads; throws SceneError if not.
     void validate(const std::string& scene) const;
 
-private:
+  private:
     struct Source {
         std::string file;
         nlohmann::json doc;
@@ -43,10 +43,13 @@ private:
     struct PendingFields;
 
     void scan(const std::string& dir);
-    void collect(const std::string& name, std::vector<const Source*>& out, std::vector<std::string>& chain) const;
-    GameObject& createFromSpec(World& world, const nlohmann::json& spec, const nlohmann::json& kinds,
-                               GameObject* parent, const std::string& file, const std::string& path,
-                               std::vector<PendingFields>& pending, std::vector<GameObject*>& created) const;
+    void collect(const std::string& name, std::vector<const Source*>& out,
+                 std::vector<std::string>& chain) const;
+    GameObject& createFromSpec(World& world, const nlohmann::json& spec,
+                               const nlohmann::json& kinds, GameObject* parent,
+                               const std::string& file, const std::string& path,
+                               std::vector<PendingFields>& pending,
+                               std::vector<GameObject*>& created) const;
     void build(World& target, const std::string& scene, std::vector<GameObject*>& created,
                std::vector<GameObject*>& roots) const;
 

@@ -61,8 +61,8 @@ World::~World() {
 // ----- hooks
 
 void World::hookFailed(Component& c, const char* hook, const char* what) {
-    Log::write(std::string("engine: ") + c.typeName() + " on \"" + c.gameObject().name() + "\" stopped in " + hook +
-               ": " + what);
+    Log::write(std::string("engine: ") + c.typeName() + " on \"" + c.gameObject().name() +
+               "\" stopped in " + hook + ": " + what);
 }
 
 // ----- objects
@@ -83,8 +83,9 @@ GameObject& World::createObject(const std::string& name, GameObject* parent) {
 void World::indexAdd(Index& index, const std::string& key, GameObject* o) {
     auto& list = index[key];
     // Keep creation order, which is the order of ids.
-    auto at = std::upper_bound(list.begin(), list.end(), o,
-                               [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
+    auto at = std::upper_bound(
+        list.begin(), list.end(), o,
+        [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
     list.insert(at, o);
 }
 
@@ -113,7 +114,9 @@ void World::retagIndexed(GameObject& o, const std::string& oldTag) {
     }
 }
 
-void World::activeChanged(GameObject& o) { activeByTag_[o.tag_] += o.activeInHierarchy_ ? 1 : -1; }
+void World::activeChanged(GameObject& o) {
+    activeByTag_[o.tag_] += o.activeInHierarchy_ ? 1 : -1;
+}
 
 GameObject* World::find(std::string_view name) const {
     if (const auto* list = byName_.find(name)) {
@@ -330,7 +333,8 @@ void World::removeNow(GameObject& o) {
     }
     indexRemove(byName_, o.name_, &o);
     indexRemove(byTag_, o.tag_, &o);
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&o](const auto& p) { return p.get() == &o; });
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [&o](const auto& p) { return p.get() == &o; });
     if (it != objects_.end()) {
         objects_.erase(it);
     }
@@ -357,11 +361,12 @@ void World::removePending() {
 
 void World::scheduleInvoke(Component& c, const std::string& operation, float delay) {
     if (c.type() == nullptr || c.type()->method(operation) == nullptr) {
-        Log::write("engine: " + c.typeName() + " on \"" + c.gameObject().name() + "\" has no operation \"" +
-                   operation + "\" to call later");
+        Log::write("engine: " + c.typeName() + " on \"" + c.gameObject().name() +
+                   "\" has no operation \"" + operation + "\" to call later");
         return;
     }
-    invocations_.push_back({c.ref(), operation, time_.time() + std::max(0.0f, delay), invocationSeq_++});
+    invocations_.push_back(
+        {c.ref(), operation, time_.time() + std::max(0.0f, delay), invocationSeq_++});
 }
 
 void World::runInvocations() {
@@ -496,8 +501,9 @@ void World::runRoutines(bool endOfFrame) {
             r.owner = nullptr;
         }
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->owner; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->owner; }),
+        routines_.end());
 }
 
 // ----- frame
@@ -670,7 +676,8 @@ void World::applicationPause(bool paused) {
 
 bool World::loadScene(const std::string& name) {
     if (!scenes_->has(name)) {
-        Log::write("scene: no scene named \"" + name + "\" in this build; staying in \"" + activeScene_ + "\"");
+        Log::write("scene: no scene named \"" + name + "\" in this build; staying in \"" +
+                   activeScene_ + "\"");
         return false;
     }
     pendingScene_ = name;
@@ -686,7 +693,8 @@ void World::loadSceneNow(const std::string& name) {
 
 void World::performSceneLoad(const std::string& name, bool throwOnError) {
     // A scene with bad content is refused before anything of the current scene goes. A load at
-    // start-up has nothing to keep, and a failed build leaves nothing behind, so it skips the proof.
+    // start-up has nothing to keep, and a failed build leaves nothing behind, so it skips the
+    // proof.
     if (!throwOnError) {
         try {
             scenes_->validate(name);
@@ -708,8 +716,9 @@ void World::performSceneLoad(const std::string& name, bool throwOnError) {
     }
     removals_.erase(std::remove_if(removals_.begin(), removals_.end(),
                                    [this](GameObject* o) {
-                                       return std::none_of(objects_.begin(), objects_.end(),
-                                                           [o](const auto& p) { return p.get() == o; });
+                                       return std::none_of(
+                                           objects_.begin(), objects_.end(),
+                                           [o](const auto& p) { return p.get() == o; });
                                    }),
                     removals_.end());
     invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(),

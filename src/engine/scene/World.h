@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <stdexcept>
-#include <string_view>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -32,21 +32,21 @@ struct WorldConfig {
     std::string contentDir = TESSAROLL_CONTENT_DIR;
     std::string assetDir = TESSAROLL_ASSET_DIR;
     uint64_t seed = 1;
-    KeyValueStore* store = nullptr;       // not owned; an in-memory store when null
-    AudioBackend* audio = nullptr;        // not owned; the silent backend when null
+    KeyValueStore* store = nullptr;  // not owned; an in-memory store when null
+    AudioBackend* audio = nullptr;   // not owned; the silent backend when null
 };
 
 // Thrown by look-ups of objects that the scene must have; the engine ends the callback with a log
 // line naming the object.
 class MissingObjectError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // An engine subsystem that runs at the start of every frame, before any component hook; the user
 // interface takes its touches there, so game rules see only the ones left over.
 class FrameSystem {
-public:
+  public:
     virtual ~FrameSystem() = default;
     virtual void frameStart(World& world) = 0;
 };
@@ -54,14 +54,15 @@ public:
 // The running game: its objects, the frame loop and every subsystem. One per process in the game;
 // tests make their own.
 class World {
-public:
+  public:
     explicit World(WorldConfig config = {});
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
     // ----- objects
-    GameObject& createObject(const std::string& name = GameObject::kDefaultName, GameObject* parent = nullptr);
+    GameObject& createObject(const std::string& name = GameObject::kDefaultName,
+                             GameObject* parent = nullptr);
     // First active object with the name or tag, in creation order; null when none.
     GameObject* find(std::string_view name) const;
     GameObject* findWithTag(std::string_view tag) const;
@@ -146,7 +147,7 @@ public:
     // Removes at once, without waiting for the end of the frame; for loaders cleaning up.
     void removeImmediately(GameObject& o) { removeNow(o); }
 
-private:
+  private:
     struct Invocation;
     struct RunningRoutine;
     using Index = StringIndex<std::vector<GameObject*>>;

@@ -8,7 +8,7 @@ namespace engine {
 
 // A store that forgets everything when it goes: for tests and for runs without a data folder.
 class MemoryStore : public KeyValueStore {
-public:
+  public:
     bool has(const std::string& key) const override { return values_.count(key) > 0; }
     std::optional<std::string> get(const std::string& key) const override {
         auto it = values_.find(key);
@@ -25,7 +25,7 @@ public:
     // How many sets changed something; lets tests see that repeated saves write nothing.
     int writes() const { return writes_; }
 
-private:
+  private:
     std::map<std::string, std::string> values_;
     int writes_ = 0;
 };

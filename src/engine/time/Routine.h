@@ -8,7 +8,7 @@ namespace engine {
 // A routine that waits and resumes between frames: a list of actions and waits run in order.
 // Actions up to the first wait run at once when the routine starts.
 class Routine {
-public:
+  public:
     enum class WaitKind { None, EndOfFrame, NextFrame, ScaledSeconds, RealSeconds, Until };
 
     Routine& then(std::function<void()> action);
@@ -26,7 +26,7 @@ public:
     };
     const std::vector<Step>& steps() const { return steps_; }
 
-private:
+  private:
     std::vector<Step> steps_;
 };
 

@@ -6,7 +6,7 @@ namespace engine {
 
 // Frame clocks. deltaTime() is the scaled frame time, or the fixed step inside per-step calls.
 class Time {
-public:
+  public:
     static constexpr float kFixedDeltaTime = 0.02f;
     static constexpr float kMaxFrameTime = 0.1f;
 
@@ -21,7 +21,7 @@ public:
     int64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
 
-private:
+  private:
     friend class World;
     float timeScale_ = 1.0f;
     float deltaTime_ = 0.0f;

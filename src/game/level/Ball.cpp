@@ -9,6 +9,7 @@
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/World.h"
 #include "game/core/SceneAccess.h"
+#include "game/core/Tags.h"
 #include "game/level/Counter.h"
 #include "game/playfield/Paddle.h"
 #include "game/progress/SaveManager.h"
@@ -25,8 +26,6 @@ constexpr float kSizeStep = 0.1f;
 constexpr float kDegreesToRadians = 0.017453292f;
 // Below this |tan| the launch formula's sideways speed is not a finite number worth stepping.
 constexpr float kFlatLaunchTan = 1e-6f;
-
-const char* const kFireChildren[] = {"PS-trail", "PS-Glow", "PS-Bubbles", "PS-Bubbles1"};
 
 }  // namespace
 
@@ -170,7 +169,7 @@ void Ball::update() {
 }
 
 void Ball::setFireChildrenActive(bool active) {
-    for (const char* name : kFireChildren) {
+    for (const char* name : core::kFireChildren) {
         core::requireChild(gameObject(), name).setActive(active);
     }
 }

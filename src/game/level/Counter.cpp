@@ -24,14 +24,6 @@ constexpr float kShakeStep = 0.06f;
 constexpr int32_t kShakeFrames = 5;
 constexpr float kFastLevelSeconds = 300.0f;
 
-int32_t countBricks(engine::World& world) {
-    int32_t n = 0;
-    for (const char* tag : core::kBrickTags) {
-        n += world.countWithTag(tag);
-    }
-    return n;
-}
-
 GoogleManager& googleManager() {
     if (GoogleManager* m = GoogleManager::instance()) {
         return *m;
@@ -47,7 +39,7 @@ void Counter::start() {
     time = 0.0f;
     timeTillScore = 0.0f;
     startPositionBall = core::requireObject(world(), "ball3").transform().position().xy();
-    counter = countBricks(world());
+    counter = core::countBreakableBricks(world());
 }
 
 void Counter::LoadSaveManager() {
@@ -125,7 +117,7 @@ void Counter::recount() {
         }
         counter = numOfSwitches - on;
     } else if (typeOfGame == "Brick") {
-        counter = countBricks(world());
+        counter = core::countBreakableBricks(world());
     } else if (typeOfGame == "Diamonds") {
         int32_t broken = 0;
         for (engine::GameObject* d : world().findAllWithTag("Diamond")) {

@@ -22,7 +22,6 @@ constexpr int32_t kMaxScoreFactor = 10;
 
 const char* const kBurstTemplates[] = {"Shards1", "Shards2", "Shards3", "Shards4",
                                        "Shards5", "Krugovi", "Blic"};
-const char* const kFireChildren[] = {"PS-trail", "PS-Glow", "PS-Bubbles", "PS-Bubbles1"};
 
 bool isHitter(const engine::GameObject& o) {
     return o.compareTag("Ball") || o.compareTag("BulletCopy");
@@ -222,7 +221,7 @@ void Box::update() {
             continue;
         }
         core::requireComponent<engine::SpriteRenderer>(*o).setColor(engine::Color::white());
-        for (const char* child : kFireChildren) {
+        for (const char* child : core::kFireChildren) {
             core::requireChild(*o, child).setActive(false);
         }
         ball.setFireBall(false);

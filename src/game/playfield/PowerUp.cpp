@@ -20,7 +20,6 @@ namespace {
 
 constexpr float kBallStep = 0.1f;
 constexpr float kPaddleStep = 0.2f;
-const char* const kFireChildren[] = {"PS-trail", "PS-Glow", "PS-Bubbles", "PS-Bubbles1"};
 
 Ball& ballOf(engine::GameObject& o) {
     return core::requireComponent<Ball>(o);
@@ -229,7 +228,7 @@ void PowerUp::fireBall() {
             continue;
         }
         core::requireComponent<engine::SpriteRenderer>(*o).setColor(engine::Color::red());
-        for (const char* child : kFireChildren) {
+        for (const char* child : core::kFireChildren) {
             core::requireChild(*o, child).setActive(true);
         }
         b.setFireBall(true);

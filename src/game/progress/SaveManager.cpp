@@ -58,10 +58,11 @@ void SaveManager::Load() {
         engine::KeyValueStore& store = world().store();
         store.set(kUnreadableKey, *text);
         store.set(kUnreadableTimeKey, utcNow());
-        engine::Log::write("SaveManager: the stored level arrays did not hold " +
-                           std::to_string(SaveState::kNumOfLevels) +
-                           " entries each; padded with zeros or cut and saved, the original kept under \"" +
-                           kUnreadableKey + "\"");
+        engine::Log::write(
+            "SaveManager: the stored level arrays did not hold " +
+            std::to_string(SaveState::kNumOfLevels) +
+            " entries each; padded with zeros or cut and saved, the original kept under \"" +
+            kUnreadableKey + "\"");
         Save();
     }
 }

@@ -115,7 +115,8 @@ TEST(Objects, CopyIsNamedCloneAndItsInnerReferencesPointIntoTheCopy) {
     EXPECT_NE(copy.transform().find("Hidden"), nullptr);
     // Inside the copied tree: redirected. Outside it: unchanged.
     EXPECT_EQ(copy.getComponent<Recorder>()->other.get(), copiedChild);
-    EXPECT_EQ(copiedChild->getComponent<Recorder>()->otherRecorder.get(), world.find("A")->getComponent<Recorder>());
+    EXPECT_EQ(copiedChild->getComponent<Recorder>()->otherRecorder.get(),
+              world.find("A")->getComponent<Recorder>());
     // Only scene fields travel with a copy.
     b->getComponent<Recorder>()->updates = 99;
     EXPECT_EQ(world.instantiate(*b).getComponent<Recorder>()->updates, 0);
@@ -169,7 +170,8 @@ TEST(Scenes, BadContentNamesTheFileTheObjectAndTheField) {
             ADD_FAILURE() << c.scene << " loaded";
         } catch (const engine::SceneError& e) {
             for (const auto& f : c.fragments) {
-                EXPECT_NE(std::string(e.what()).find(f), std::string::npos) << e.what() << " lacks " << f;
+                EXPECT_NE(std::string(e.what()).find(f), std::string::npos)
+                    << e.what() << " lacks " << f;
             }
         }
         EXPECT_TRUE(world.objects().empty()) << c.scene;
@@ -193,9 +195,11 @@ TEST(Objects, AComponentAddedByCodeIsCreatedAtOnceAndStartedBeforeItsFirstUpdate
     journal().clear();
     auto* added = world.find("A")->addComponent<Recorder>();
     added->label = "Added";
-    EXPECT_EQ(journal(), std::vector<std::string>{"A:creation"});  // its label was set after creation
+    EXPECT_EQ(journal(),
+              std::vector<std::string>{"A:creation"});  // its label was set after creation
     added->logUpdates = true;
     world.step(1.0f / 60);
     EXPECT_LT(indexOf("Added:start"), indexOf("Added:update"));
-    EXPECT_EQ(std::count(journal().begin(), journal().end(), "A:start"), 0);  // the others are not restarted
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "A:start"),
+              0);  // the others are not restarted
 }

@@ -2,15 +2,15 @@
 
 #include <string>
 
+#include "engine/TestSupport.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/scene/World.h"
-#include "engine/TestSupport.h"
 
 // Writes each hook it receives to the journal, so tests can check the engine's call order.
 class Recorder : public engine::Component {
-public:
+  public:
     void awake() override { note("creation"); }
     void start() override { note("start"); }
     void update() override {
@@ -31,8 +31,9 @@ public:
     int updates = 0;
     int steps = 0;
 
-private:
+  private:
     void note(const std::string& hook) {
-        testsupport::journal().push_back((label.empty() ? gameObject().name() : label) + ":" + hook);
+        testsupport::journal().push_back((label.empty() ? gameObject().name() : label) + ":" +
+                                         hook);
     }
 };

@@ -33,7 +33,8 @@ TEST(SimRunner, TheSameSeedPrintsTheSameLineBitForBit) {
     EXPECT_EQ(first.output, second.output);
     // The balls do move: a shorter run ends elsewhere.
     SimRun shorter = runSim("--level \"Bouncing Balls\" --seed 3 --frames 599 --no-autoplay");
-    EXPECT_NE(first.output.substr(first.output.find("digest")), shorter.output.substr(shorter.output.find("digest")));
+    EXPECT_NE(first.output.substr(first.output.find("digest")),
+              shorter.output.substr(shorter.output.find("digest")));
 }
 
 TEST(SimRunner, BadContentExitsNonZeroWithTheContentError) {

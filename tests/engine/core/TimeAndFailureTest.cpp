@@ -19,7 +19,7 @@ int count(const std::string& line) {
 
 // Asks for an object the scene must have, as game rules do.
 class NeedsObject : public engine::Component {
-public:
+  public:
     void update() override {
         if (world().find("Nowhere") == nullptr) {
             throw engine::MissingObjectError("no object named \"Nowhere\"");

@@ -14,19 +14,21 @@ using engine::World;
 namespace {
 // Records every contact that reaches its object, with the velocity of the ball at that moment.
 class ContactLog : public engine::Component {
-public:
+  public:
     struct Entry {
         std::string other;
         bool trigger;
         Vec2 ballVelocity;
         int frame;
     };
-    void onCollisionEnter(const engine::Collision& c) override { note(c.gameObject->name(), false); }
+    void onCollisionEnter(const engine::Collision& c) override {
+        note(c.gameObject->name(), false);
+    }
     void onTriggerEnter(GameObject& other) override { note(other.name(), true); }
     std::vector<Entry> entries;
     engine::Rigidbody2D* ball = nullptr;
 
-private:
+  private:
     void note(const std::string& other, bool trigger) {
         entries.push_back({other, trigger, ball != nullptr ? ball->velocity() : Vec2{},
                            static_cast<int>(world().time().frameCount())});
