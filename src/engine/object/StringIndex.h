@@ -3,68 +3,98 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
 
 // A map from texts to values that looks up by string_view without building a string: game code
-// passes literal names and tags dozens of times a frame.
+// passes literal names and tags dozens of times a frame. Open addressing over a power-of-two table;
+// keys are never dropped (a scene has a few hundred distinct names), so no tombstones are needed.
 template <class V>
 class StringIndex {
   public:
     V* find(std::string_view key) {
-        auto it = map_.find(hash(key));
-        if (it != map_.end()) {
-            for (auto& e : it->second) {
-                if (e.key == key) {
-                    return &e.value;
-                }
+        if (slots_.empty()) {
+            return nullptr;
+        }
+        uint64_t h = hash(key);
+        for (size_t i = h & mask();; i = (i + 1) & mask()) {
+            int32_t e = slots_[i];
+            if (e < 0) {
+                return nullptr;
+            }
+            Entry& entry = entries_[static_cast<size_t>(e)];
+            if (entry.hash == h && same(entry.key, key)) {
+                return &entry.value;
             }
         }
-        return nullptr;
     }
     const V* find(std::string_view key) const { return const_cast<StringIndex*>(this)->find(key); }
 
+    // The value under the key, made empty if the key is new. The reference lasts until the next
+    // new key.
     V& operator[](std::string_view key) {
         if (V* v = find(key)) {
             return *v;
         }
-        auto& bucket = map_[hash(key)];
-        bucket.push_back({std::string(key), V{}});
-        return bucket.back().value;
+        if ((entries_.size() + 1) * 2 > slots_.size()) {
+            grow();
+        }
+        uint64_t h = hash(key);
+        entries_.push_back({std::string(key), h, V{}});
+        place(static_cast<int32_t>(entries_.size() - 1));
+        return entries_.back().value;
     }
 
+    // Empties the value; the key stays known.
     void erase(std::string_view key) {
-        auto it = map_.find(hash(key));
-        if (it == map_.end()) {
-            return;
-        }
-        auto& bucket = it->second;
-        for (size_t i = 0; i < bucket.size(); ++i) {
-            if (bucket[i].key == key) {
-                bucket.erase(bucket.begin() + static_cast<long>(i));
-                break;
-            }
-        }
-        if (bucket.empty()) {
-            map_.erase(it);
+        if (V* v = find(key)) {
+            *v = V{};
         }
     }
 
   private:
     struct Entry {
         std::string key;
+        uint64_t hash;
         V value;
     };
+    // Names and tags are a few characters long: a plain loop beats a call to memcmp.
+    static bool same(const std::string& a, std::string_view b) {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < b.size(); ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
     static uint64_t hash(std::string_view s) {
         uint64_t h = 0xcbf29ce484222325ULL;
         for (char c : s) {
             h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
         }
-        return h;
+        return h ^ (h >> 29);
     }
-    std::unordered_map<uint64_t, std::vector<Entry>> map_;
+    size_t mask() const { return slots_.size() - 1; }
+    void place(int32_t e) {
+        size_t i = entries_[static_cast<size_t>(e)].hash & mask();
+        while (slots_[i] >= 0) {
+            i = (i + 1) & mask();
+        }
+        slots_[i] = e;
+    }
+    void grow() {
+        slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, -1);
+        for (size_t e = 0; e < entries_.size(); ++e) {
+            place(static_cast<int32_t>(e));
+        }
+    }
+
+    std::vector<int32_t> slots_;
+    std::vector<Entry> entries_;
 };
 
 }  // namespace engine

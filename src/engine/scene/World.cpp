@@ -95,9 +95,6 @@ void World::indexRemove(Index& index, const std::string& key, GameObject* o) {
         return;
     }
     list->erase(std::remove(list->begin(), list->end(), o), list->end());
-    if (list->empty()) {
-        index.erase(key);
-    }
 }
 
 void World::renameIndexed(GameObject& o, const std::string& oldName) {
