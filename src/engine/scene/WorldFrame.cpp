@@ -1,0 +1,235 @@
+// The frame loop and scene switches.
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/log/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneLibrary.h"
+#include "engine/scene/WorldInternals.h"
+
+namespace engine {
+
+// ----- frame
+
+void World::runStarts() {
+    while (!pendingStarts_.empty()) {
+        std::vector<Ref<Component>> list;
+        list.swap(pendingStarts_);
+        for (auto& ref : list) {
+            Component* c = ref.get();
+            if (c == nullptr || c->started_ || !c->gameObject().activeInHierarchy()) {
+                continue;
+            }
+            c->started_ = true;
+            callHook(*c, "start", [c] { c->start(); });
+        }
+    }
+}
+
+void World::fixedSteps() {
+    accumulator_ += time_.deltaTime_;
+    int steps = 0;
+    // A long frame runs at most a few steps, so a stall never snowballs.
+    while (accumulator_ >= Time::kFixedDeltaTime - 1e-6f && steps < 8) {
+        accumulator_ -= Time::kFixedDeltaTime;
+        ++steps;
+        runStarts();
+        time_.inFixedStep_ = true;
+        size_t count = objects_.size();
+        for (size_t i = 0; i < count && i < objects_.size(); ++i) {
+            GameObject& o = *objects_[i];
+            if (!o.activeInHierarchy()) {
+                continue;
+            }
+            for (size_t k = 0; k < o.components_.size(); ++k) {
+                Component* c = o.components_[k].get();
+                if (c->started_ && (c->type_ == nullptr || c->type_->hasFixedUpdate)) {
+                    callHook(*c, "per-step", [c] { c->fixedUpdate(); });
+                }
+            }
+        }
+        physics_.step(Time::kFixedDeltaTime);
+        deliverContacts();
+        time_.inFixedStep_ = false;
+    }
+    if (accumulator_ < 0.0f) {
+        accumulator_ = 0.0f;
+    }
+}
+
+void World::deliverContacts() {
+    for (const ContactEvent& e : physics_.takeContacts()) {
+        GameObject* a = e.a.get();
+        GameObject* b = e.b.get();
+        if (a == nullptr || b == nullptr) {
+            continue;
+        }
+        auto deliver = [&](GameObject& self, GameObject& other, Vec2 normal) {
+            Collision collision{&other, e.point, normal};
+            for (size_t k = 0; k < self.components_.size(); ++k) {
+                Component* c = self.components_[k].get();
+                if (!c->awoken_ || !self.activeInHierarchy()) {
+                    continue;
+                }
+                if (e.trigger) {
+                    callHook(*c, "trigger-begin", [&] { c->onTriggerEnter(other); });
+                } else {
+                    callHook(*c, "collision-begin", [&] { c->onCollisionEnter(collision); });
+                }
+            }
+        };
+        // Objects are only freed at the end of the frame, so both sides are still there.
+        deliver(*a, *b, e.normal);
+        deliver(*b, *a, e.normal * -1.0f);
+    }
+}
+
+void World::runUpdates() {
+    runStarts();
+    size_t count = objects_.size();
+    for (size_t i = 0; i < count && i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        if (!o.activeInHierarchy()) {
+            continue;
+        }
+        for (size_t k = 0; k < o.components_.size(); ++k) {
+            Component* c = o.components_[k].get();
+            if (c->started_ && (c->type_ == nullptr || c->type_->hasUpdate)) {
+                callHook(*c, "per-frame", [c] { c->update(); });
+            }
+        }
+    }
+}
+
+void World::step(float unscaledDeltaTime) {
+    float dt = std::min(std::max(unscaledDeltaTime, 0.0f), Time::kMaxFrameTime);
+    time_.unscaledDeltaTime_ = dt;
+    time_.deltaTime_ = dt * time_.timeScale_;
+    time_.time_ += time_.deltaTime_;
+    time_.realtime_ += dt;
+    ++time_.frameCount_;
+
+    // Systems added while this runs start with the next frame.
+    for (size_t i = 0, n = frameSystems_.size(); i < n; ++i) {
+        frameSystems_[i]->frameStart(*this);
+    }
+    runStarts();
+    fixedSteps();
+    runUpdates();
+    runInvocations();
+    runRoutines(false);
+    for (auto it = timedRemovals_.begin(); it != timedRemovals_.end();) {
+        GameObject* o = it->first.get();
+        if (o == nullptr) {
+            it = timedRemovals_.erase(it);
+        } else if (time_.time() >= it->second - 1e-9) {
+            destroy(*o);
+            it = timedRemovals_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    runRoutines(true);
+    removePending();
+    if (pendingScene_) {
+        std::string name = *pendingScene_;
+        pendingScene_.reset();
+        performSceneLoad(name, false);
+    }
+    input_.endFrame();
+}
+
+FrameSystem& World::addFrameSystem(std::unique_ptr<FrameSystem> system) {
+    frameSystems_.push_back(std::move(system));
+    return *frameSystems_.back();
+}
+
+void World::stepFrames(int frames, float unscaledDeltaTime) {
+    for (int i = 0; i < frames; ++i) {
+        step(unscaledDeltaTime);
+    }
+}
+
+void World::applicationFocus(bool focused) {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        for (size_t k = 0; k < o.components_.size(); ++k) {
+            Component* c = o.components_[k].get();
+            if (c->awoken_ && o.activeInHierarchy()) {
+                callHook(*c, "focus", [c, focused] { c->onApplicationFocus(focused); });
+            }
+        }
+    }
+}
+
+void World::applicationPause(bool paused) {
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        for (size_t k = 0; k < o.components_.size(); ++k) {
+            Component* c = o.components_[k].get();
+            if (c->awoken_ && o.activeInHierarchy()) {
+                callHook(*c, "pause", [c, paused] { c->onApplicationPause(paused); });
+            }
+        }
+    }
+}
+
+// ----- scenes
+
+bool World::loadScene(const std::string& name) {
+    if (!scenes_->has(name)) {
+        Log::write("scene: no scene named \"" + name + "\" in this build; staying in \"" +
+                   activeScene_ + "\"");
+        return false;
+    }
+    pendingScene_ = name;
+    return true;
+}
+
+void World::loadSceneNow(const std::string& name) {
+    if (!scenes_->has(name)) {
+        throw SceneError("scene: no scene named \"" + name + "\" in this build");
+    }
+    performSceneLoad(name, true);
+}
+
+void World::performSceneLoad(const std::string& name, bool throwOnError) {
+    // A scene with bad content is refused before anything of the current scene goes. A load at
+    // start-up has nothing to keep, and a failed build leaves nothing behind, so it skips the
+    // proof.
+    if (!throwOnError) {
+        try {
+            scenes_->validate(name);
+        } catch (const SceneError& e) {
+            Log::write(std::string(e.what()) + "; staying in \"" + activeScene_ + "\"");
+            return;
+        }
+    }
+    std::vector<Ref<GameObject>> leaving;
+    for (auto& o : objects_) {
+        if (o->transform().parent() == nullptr && !o->survivesLoad_) {
+            leaving.push_back(o->ref());
+        }
+    }
+    for (auto& r : leaving) {
+        if (GameObject* o = r.get()) {
+            removeNow(*o);
+        }
+    }
+    removals_.erase(std::remove_if(removals_.begin(), removals_.end(),
+                                   [this](GameObject* o) {
+                                       return std::none_of(
+                                           objects_.begin(), objects_.end(),
+                                           [o](const auto& p) { return p.get() == o; });
+                                   }),
+                    removals_.end());
+    invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(),
+                                      [](const Invocation& i) { return !i.target; }),
+                       invocations_.end());
+    activeScene_ = name;
+    scenes_->instantiateScene(name);
+}
+
+}  // namespace engine
