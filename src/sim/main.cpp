@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,7 @@
 #include "engine/store/StoreError.h"
 #include "game/scenes/Boot.h"
 #include "sim/AutoPlayer.h"
+#include "sim/InputScript.h"
 #include "sim/SimOptions.h"
 #include "sim/SimReport.h"
 
@@ -53,6 +55,15 @@ int main(int argc, char** argv) {
     engine::World world(config);
     world.setServices(&services);
     sim::AutoPlayer autoPlayer(options->seed);
+    std::optional<sim::InputScript> script;
+    if (options->inputScript) {
+        try {
+            script = sim::InputScript::load(*options->inputScript);
+        } catch (const sim::InputScript::Error& e) {
+            std::fprintf(stderr, "tessaroll-sim: %s\n", e.what());
+            return 64;
+        }
+    }
     try {
         bootInto(world, options->scene);
     } catch (const engine::SceneError& e) {
@@ -66,7 +77,9 @@ int main(int argc, char** argv) {
                 : (world.time().time() >= options->maxSeconds || sim::runFinished(world))) {
             break;
         }
-        if (options->autoPlay && !options->inputScript) {
+        if (script) {
+            script->apply(frames, world.input());
+        } else if (options->autoPlay) {
             autoPlayer.beforeFrame(world);
         }
         world.step(options->frameTime);

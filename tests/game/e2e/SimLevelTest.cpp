@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/e2e/SimRunner.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -18,30 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct SimRun {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the headless runner as a player would start it, and gives back its standard output.
-SimRun runSim(const std::string& arguments) {
-    const std::string sim = std::string(TESSAROLL_BINARY_DIR) + "/src/tessaroll-sim";
-    if (!fs::exists(sim)) {
-        ADD_FAILURE() << "build tessaroll-sim first: " << sim;
-        return {};
-    }
-    SimRun run;
-    const std::string command = "'" + sim + "' " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        run.out.append(buffer.data(), n);
-    }
-    run.status = pclose(pipe);
-    return run;
-}
 
 class SimLevel : public testing::Test {
   protected:
