@@ -11,7 +11,11 @@ namespace engine {
 // the headless runner inject the same calls.
 class Input {
   public:
-    Vec2 pointerPosition() const { return pointer_; }
+    // Where the game sees the pointer: where it really is, unless the user interface has pinned
+    // it while a gesture on a control lasts.
+    Vec2 pointerPosition() const { return pinned_ ? pinnedAt_ : pointer_; }
+    // Where the pointer really is, for the user interface.
+    Vec2 rawPointerPosition() const { return pointer_; }
     float screenWidth() const { return screenWidth_; }
     float screenHeight() const { return screenHeight_; }
     bool pointerHeld() const { return held_; }
@@ -33,6 +37,12 @@ class Input {
         released_ = true;
     }
     void pressKey(const std::string& key) { keys_.insert(key); }
+    // While a finger works a control, the paddle must not follow it onto the control.
+    void pinGamePointer(Vec2 at) {
+        pinned_ = true;
+        pinnedAt_ = at;
+    }
+    void unpinGamePointer() { pinned_ = false; }
     // The user interface takes a press that lands on one of its controls, so the game does not
     // see it as a touch of the playfield.
     void consumePointer() {
@@ -49,6 +59,8 @@ class Input {
 
   private:
     Vec2 pointer_{540.0f, 0.0f};
+    Vec2 pinnedAt_{};
+    bool pinned_ = false;
     float screenWidth_ = 1080.0f;
     float screenHeight_ = 1920.0f;
     bool held_ = false;

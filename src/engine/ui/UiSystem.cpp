@@ -19,14 +19,11 @@ UiSystem& UiSystem::of(World& world) {
 
 void UiSystem::frameStart(World& world) {
     Input& input = world.input();
-    Vec2 raw = input.pointerPosition();
+    Vec2 real = input.rawPointerPosition();
     if (!initialised_) {
         initialised_ = true;
-        gamePointer_ = raw;
-        lastReal_ = raw;
+        gamePointer_ = real;
     }
-    // What this system wrote last frame is no new pointer position.
-    Vec2 real = wrote_ && raw == written_ ? lastReal_ : raw;
     Vec2 point = pointerToCanvas(real, input.screenWidth(), input.screenHeight());
     bool pressed = input.pointerPressedThisFrame();
     bool released = input.pointerReleasedThisFrame();
@@ -52,14 +49,11 @@ void UiSystem::frameStart(World& world) {
         holding_ = false;
     }
     if (holding_) {
-        input.setPointerPosition(gamePointer_);
-        written_ = gamePointer_;
-        wrote_ = true;
+        input.pinGamePointer(gamePointer_);
     } else {
+        input.unpinGamePointer();
         gamePointer_ = real;
-        wrote_ = false;
     }
-    lastReal_ = real;
 }
 
 void UiSystem::press(World& world, Vec2 canvasPoint) {

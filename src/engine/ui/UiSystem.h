@@ -37,10 +37,7 @@ class UiSystem : public FrameSystem {
     Ref<Slider> dragged_;
     bool initialised_ = false;
     bool holding_ = false;
-    bool wrote_ = false;
     Vec2 gamePointer_;  // where the game sees the pointer
-    Vec2 written_;      // what this system last wrote into the input
-    Vec2 lastReal_;     // where the pointer really was last frame
     Vec2 releasedAt_;
 };
 
