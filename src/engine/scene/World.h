@@ -155,6 +155,21 @@ class World {
     GameObject& instantiateTree(GameObject& original, GameObject* parent,
                                 std::unordered_map<GameObject*, GameObject*>& map);
     void hookFailed(Component& c, const char* hook, const char* what);
+    // Visits the components of every object that is active, in creation order; objects created
+    // during the visit wait for the next one.
+    template <class F>
+    void forEachActiveComponent(F&& visit) {
+        size_t count = objects_.size();
+        for (size_t i = 0; i < count && i < objects_.size(); ++i) {
+            GameObject& o = *objects_[i];
+            if (!o.activeInHierarchy()) {
+                continue;
+            }
+            for (size_t k = 0; k < o.components_.size(); ++k) {
+                visit(*o.components_[k]);
+            }
+        }
+    }
     void runStarts();
     void fixedSteps();
     void deliverContacts();

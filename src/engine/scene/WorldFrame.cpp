@@ -37,19 +37,11 @@ void World::fixedSteps() {
         ++steps;
         runStarts();
         time_.inFixedStep_ = true;
-        size_t count = objects_.size();
-        for (size_t i = 0; i < count && i < objects_.size(); ++i) {
-            GameObject& o = *objects_[i];
-            if (!o.activeInHierarchy()) {
-                continue;
+        forEachActiveComponent([this](Component& c) {
+            if (c.started_ && (c.type_ == nullptr || c.type_->hasFixedUpdate)) {
+                callHook(c, "per-step", [&c] { c.fixedUpdate(); });
             }
-            for (size_t k = 0; k < o.components_.size(); ++k) {
-                Component* c = o.components_[k].get();
-                if (c->started_ && (c->type_ == nullptr || c->type_->hasFixedUpdate)) {
-                    callHook(*c, "per-step", [c] { c->fixedUpdate(); });
-                }
-            }
-        }
+        });
         physics_.step(Time::kFixedDeltaTime);
         deliverContacts();
         time_.inFixedStep_ = false;
@@ -88,19 +80,11 @@ void World::deliverContacts() {
 
 void World::runUpdates() {
     runStarts();
-    size_t count = objects_.size();
-    for (size_t i = 0; i < count && i < objects_.size(); ++i) {
-        GameObject& o = *objects_[i];
-        if (!o.activeInHierarchy()) {
-            continue;
+    forEachActiveComponent([this](Component& c) {
+        if (c.started_ && (c.type_ == nullptr || c.type_->hasUpdate)) {
+            callHook(c, "per-frame", [&c] { c.update(); });
         }
-        for (size_t k = 0; k < o.components_.size(); ++k) {
-            Component* c = o.components_[k].get();
-            if (c->started_ && (c->type_ == nullptr || c->type_->hasUpdate)) {
-                callHook(*c, "per-frame", [c] { c->update(); });
-            }
-        }
-    }
+    });
 }
 
 void World::step(float unscaledDeltaTime) {
@@ -153,27 +137,19 @@ void World::stepFrames(int frames, float unscaledDeltaTime) {
 }
 
 void World::applicationFocus(bool focused) {
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject& o = *objects_[i];
-        for (size_t k = 0; k < o.components_.size(); ++k) {
-            Component* c = o.components_[k].get();
-            if (c->awoken_ && o.activeInHierarchy()) {
-                callHook(*c, "focus", [c, focused] { c->onApplicationFocus(focused); });
-            }
+    forEachActiveComponent([this, focused](Component& c) {
+        if (c.awoken_) {
+            callHook(c, "focus", [&c, focused] { c.onApplicationFocus(focused); });
         }
-    }
+    });
 }
 
 void World::applicationPause(bool paused) {
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject& o = *objects_[i];
-        for (size_t k = 0; k < o.components_.size(); ++k) {
-            Component* c = o.components_[k].get();
-            if (c->awoken_ && o.activeInHierarchy()) {
-                callHook(*c, "pause", [c, paused] { c->onApplicationPause(paused); });
-            }
+    forEachActiveComponent([this, paused](Component& c) {
+        if (c.awoken_) {
+            callHook(c, "pause", [&c, paused] { c.onApplicationPause(paused); });
         }
-    }
+    });
 }
 
 // ----- scenes
