@@ -23,6 +23,5 @@ void Panel::update() {
         .setBool("isGameOver", true);
 }
 
-TESS_REGISTER_COMPONENT(Panel, "Panel", {
-    b.field("loose", &Panel::loose).field("count", &Panel::count);
-})
+TESS_REGISTER_COMPONENT(Panel, "Panel",
+                        { b.field("loose", &Panel::loose).field("count", &Panel::count); })
