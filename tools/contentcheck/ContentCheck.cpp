@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TargetCheck.h"
+#include "LevelObjectCheck.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
@@ -90,7 +90,7 @@ std::vector<std::string> run(const Options& options) {
     for (const auto& scene : world.scenes().sceneNames()) {
         try {
             world.scenes().validate(
-                scene, [&](engine::World& built) { checkLevelTargets(built, scene, problems); });
+                scene, [&](engine::World& built) { checkLevelObjects(built, scene, problems); });
         } catch (const std::exception& e) {
             problems.push_back(std::string("scene \"") + scene + "\" does not load: " + e.what());
         }
