@@ -14,32 +14,72 @@ constexpr const char* kRootOpen =
     "<SaveState xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
     "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">";
 
-// Escapes element text as the serializer's indented text writer does: &, < and > as entities,
-// quotes, tabs and line breaks as they are, other characters XML cannot hold as hex references.
-void appendEscaped(std::string& out, const std::string& text) {
-    static const char* const kHex = "0123456789ABCDEF";
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '&') {
-            out += "&amp;";
-        } else if (c == '<') {
-            out += "&lt;";
-        } else if (c == '>') {
-            out += "&gt;";
-        } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-            out += "&#x";
-            if (c >= 0x10) {
-                out += kHex[c >> 4];
-            }
-            out += kHex[c & 0xF];
-            out += ';';
-        } else if (c == 0xEF && i + 2 < text.size() && text[i + 1] == '\xBF' &&
-                   (text[i + 2] == '\xBE' || text[i + 2] == '\xBF')) {
-            out += text[i + 2] == '\xBE' ? "&#xFFFE;" : "&#xFFFF;";
-            i += 2;
-        } else {
-            out += static_cast<char>(c);
+// The length of the well-formed UTF-8 sequence at text[i] and its code point, or 0 for a byte that
+// starts none (stray continuation, overlong form, surrogate, past U+10FFFF, cut short).
+size_t utf8Sequence(const std::string& text, size_t i, char32_t& code) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    size_t length = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2, code = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, code = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, code = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) {
+        return 0;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            return 0;
         }
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return 0;
+    }
+    return length;
+}
+
+// A character that an XML 1.0 document may hold, literally or as a reference.
+bool isXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Escapes element text so that a conforming reader gives back exactly these characters: &, < and
+// > as entities, a carriage return as a reference (a reader turns a literal one into a line feed),
+// tabs, line feeds and blanks as they are. What no XML document can hold (control characters,
+// U+FFFE, U+FFFF, bytes that are not UTF-8) becomes U+FFFD, since a reference to it would make the
+// whole document unreadable to a strict reader.
+void appendEscaped(std::string& out, const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        char32_t code = 0;
+        const size_t length = utf8Sequence(text, i, code);
+        if (length == 0 || !isXmlChar(code)) {
+            out += "\xEF\xBF\xBD";
+            i += length == 0 ? 1 : length;
+            continue;
+        }
+        if (code == '&') {
+            out += "&amp;";
+        } else if (code == '<') {
+            out += "&lt;";
+        } else if (code == '>') {
+            out += "&gt;";
+        } else if (code == '\r') {
+            out += "&#xD;";
+        } else {
+            out.append(text, i, length);
+        }
+        i += length;
     }
 }
 
@@ -202,11 +242,13 @@ std::string Helper::Serilaize(const SaveState& toSerilaize) {
 }
 
 SaveState Helper::Deserialize(const std::string& toDeserialize) {
+    // A value of blanks only is a value; the layout's blanks between elements are not kept.
+    constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
     pugi::xml_document doc;
     // The declaration says utf-16 because it was written to an in-memory text; the bytes are
     // UTF-8. pugixml skips the byte order mark that a document copied from a file may carry.
     const pugi::xml_parse_result parsed = doc.load_buffer(
-        toDeserialize.data(), toDeserialize.size(), pugi::parse_default, pugi::encoding_utf8);
+        toDeserialize.data(), toDeserialize.size(), kParseOptions, pugi::encoding_utf8);
     if (!parsed) {
         throw SaveFormatError(std::string("not an XML document: ") + parsed.description() +
                               " at offset " + std::to_string(parsed.offset));
