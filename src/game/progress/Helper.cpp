@@ -1,5 +1,6 @@
 #include "game/progress/Helper.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -188,13 +189,47 @@ bool readBool(const pugi::xml_node& node) {
     throw SaveFormatError(std::string(node.name()) + ": \"" + text + "\" is not true or false");
 }
 
-std::vector<int32_t> readArray(const pugi::xml_node& node) {
+// Where a salvaging read notes what did not read; a strict read has none and lets errors out.
+class DamageNotes {
+  public:
+    explicit DamageNotes(SaveDamage* damage) : damage_(damage) {}
+
+    // Runs read; true if it read. A failure is noted against field, or thrown when strict.
+    template <class Read>
+    bool attempt(const char* field, Read read) {
+        if (damage_ == nullptr) {
+            read();
+            return true;
+        }
+        try {
+            read();
+            return true;
+        } catch (const SaveFormatError& e) {
+            if (std::find(damage_->fields.begin(), damage_->fields.end(), field) ==
+                damage_->fields.end()) {
+                damage_->fields.push_back(field);
+            }
+            damage_->reasons.push_back(e.what());
+            return false;
+        }
+    }
+
+  private:
+    SaveDamage* damage_;
+};
+
+// An entry that does not read is 0 when salvaging, so the entries after it keep their levels.
+std::vector<int32_t> readArray(const pugi::xml_node& node, DamageNotes& notes) {
     std::vector<int32_t> values;
     for (pugi::xml_node child : node.children()) {
         if (child.type() == pugi::node_element && std::strcmp(child.name(), "int") == 0 &&
             isUnqualified(child)) {
-            values.push_back(readInt(
-                child, std::string(node.name()) + " entry " + std::to_string(values.size())));
+            int32_t value = 0;
+            notes.attempt(node.name(), [&] {
+                value = readInt(child,
+                                std::string(node.name()) + " entry " + std::to_string(values.size()));
+            });
+            values.push_back(value);
         }
     }
     return values;
@@ -202,23 +237,68 @@ std::vector<int32_t> readArray(const pugi::xml_node& node) {
 
 struct Field {
     const char* name;
-    void (*read)(SaveState&, const pugi::xml_node&);
+    void (*read)(SaveState&, const pugi::xml_node&, DamageNotes&);
 };
 
 const Field kFields[] = {
     {"numOfCompLevels",
-     [](SaveState& s, const pugi::xml_node& n) { s.numOfCompLevels = readInt(n, n.name()); }},
+     [](SaveState& s, const pugi::xml_node& n, DamageNotes&) {
+         s.numOfCompLevels = readInt(n, n.name());
+     }},
     {"overallScore",
-     [](SaveState& s, const pugi::xml_node& n) { s.overallScore = readInt(n, n.name()); }},
+     [](SaveState& s, const pugi::xml_node& n, DamageNotes&) {
+         s.overallScore = readInt(n, n.name());
+     }},
     {"scorePerLevel",
-     [](SaveState& s, const pugi::xml_node& n) { s.scorePerLevel = readArray(n); }},
+     [](SaveState& s, const pugi::xml_node& n, DamageNotes& d) { s.scorePerLevel = readArray(n, d); }},
     {"numOfStarsPerLevel",
-     [](SaveState& s, const pugi::xml_node& n) { s.numOfStarsPerLevel = readArray(n); }},
-    {"musicOn", [](SaveState& s, const pugi::xml_node& n) { s.musicOn = readBool(n); }},
-    {"sfxOn", [](SaveState& s, const pugi::xml_node& n) { s.sfxOn = readBool(n); }},
+     [](SaveState& s, const pugi::xml_node& n, DamageNotes& d) {
+         s.numOfStarsPerLevel = readArray(n, d);
+     }},
+    {"musicOn",
+     [](SaveState& s, const pugi::xml_node& n, DamageNotes&) { s.musicOn = readBool(n); }},
+    {"sfxOn", [](SaveState& s, const pugi::xml_node& n, DamageNotes&) { s.sfxOn = readBool(n); }},
     {"previousTrack",
-     [](SaveState& s, const pugi::xml_node& n) { s.previousTrack = elementText(n); }},
+     [](SaveState& s, const pugi::xml_node& n, DamageNotes&) { s.previousTrack = elementText(n); }},
 };
+
+SaveState read(const std::string& text, SaveDamage* damage) {
+    // A value of blanks only is a value; the layout's blanks between elements are not kept.
+    constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    pugi::xml_document doc;
+    // The declaration says utf-16 because it was written to an in-memory text; the bytes are
+    // UTF-8. pugixml skips the byte order mark that a document copied from a file may carry.
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    if (!parsed) {
+        throw SaveFormatError(std::string("not an XML document: ") + parsed.description() +
+                              " at offset " + std::to_string(parsed.offset));
+    }
+    const pugi::xml_node root = doc.document_element();
+    if (std::strcmp(root.name(), "SaveState") != 0 || !isUnqualified(root)) {
+        throw SaveFormatError(std::string("the root element is <") + root.name() +
+                              ">, not <SaveState>");
+    }
+
+    SaveState state;
+    DamageNotes notes(damage);
+    // Only the first element of each name counts; repeats are skipped like unknown elements.
+    bool seen[std::size(kFields)] = {};
+    for (pugi::xml_node child : root.children()) {
+        if (child.type() != pugi::node_element || !isUnqualified(child)) {
+            continue;
+        }
+        for (size_t i = 0; i < std::size(kFields); ++i) {
+            if (!seen[i] && std::strcmp(child.name(), kFields[i].name) == 0) {
+                // A value that does not read is never assigned, so it keeps the default.
+                notes.attempt(kFields[i].name, [&] { kFields[i].read(state, child, notes); });
+                seen[i] = true;
+                break;
+            }
+        }
+    }
+    return state;
+}
 
 }  // namespace
 
@@ -242,37 +322,9 @@ std::string Helper::Serilaize(const SaveState& toSerilaize) {
 }
 
 SaveState Helper::Deserialize(const std::string& toDeserialize) {
-    // A value of blanks only is a value; the layout's blanks between elements are not kept.
-    constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
-    pugi::xml_document doc;
-    // The declaration says utf-16 because it was written to an in-memory text; the bytes are
-    // UTF-8. pugixml skips the byte order mark that a document copied from a file may carry.
-    const pugi::xml_parse_result parsed = doc.load_buffer(
-        toDeserialize.data(), toDeserialize.size(), kParseOptions, pugi::encoding_utf8);
-    if (!parsed) {
-        throw SaveFormatError(std::string("not an XML document: ") + parsed.description() +
-                              " at offset " + std::to_string(parsed.offset));
-    }
-    const pugi::xml_node root = doc.document_element();
-    if (std::strcmp(root.name(), "SaveState") != 0 || !isUnqualified(root)) {
-        throw SaveFormatError(std::string("the root element is <") + root.name() +
-                              ">, not <SaveState>");
-    }
+    return read(toDeserialize, nullptr);
+}
 
-    SaveState state;
-    // Only the first element of each name counts; repeats are skipped like unknown elements.
-    bool seen[std::size(kFields)] = {};
-    for (pugi::xml_node child : root.children()) {
-        if (child.type() != pugi::node_element || !isUnqualified(child)) {
-            continue;
-        }
-        for (size_t i = 0; i < std::size(kFields); ++i) {
-            if (!seen[i] && std::strcmp(child.name(), kFields[i].name) == 0) {
-                kFields[i].read(state, child);
-                seen[i] = true;
-                break;
-            }
-        }
-    }
-    return state;
+SaveState Helper::DeserializeSalvaging(const std::string& toDeserialize, SaveDamage& damage) {
+    return read(toDeserialize, &damage);
 }
