@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+#include <filesystem>
 #include <map>
+#include <system_error>
 
 #include "engine/log/Log.h"
 #include "engine/store/StoreSalvage.h"
@@ -31,7 +34,8 @@ int bindText(sqlite3_stmt* statement, int index, const std::string& text) {
                                SQLITE_UTF8);
 }
 
-// About the size of the game's saved record, so that the open-time check needs the room a save does.
+// About the size of the game's saved record, so that the open-time check needs the room a save
+// does.
 constexpr size_t kWriteProbeBytes = 64 * 1024;
 
 sqlite3_stmt* prepareOrNull(sqlite3* db, const char* sql) {
@@ -43,14 +47,30 @@ sqlite3_stmt* prepareOrNull(sqlite3* db, const char* sql) {
     return statement;
 }
 
-// A file that is not a database or whose pages do not hold together is damage to mend; any other
-// failure (no permission, locked, out of memory) is reported as it is.
-std::optional<std::string> damageOrFail(sqlite3* db, const std::string& path) {
-    const int code = sqlite3_errcode(db) & 0xFF;
-    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
-        return std::string(sqlite3_errmsg(db));
+// The path as the path part of a file URI: the characters that end or escape it are encoded.
+std::string uriPath(const std::string& path) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            out += '%';
+            out += kHex[static_cast<unsigned char>(c) >> 4];
+            out += kHex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            out += c;
+        }
     }
-    throw StoreError("store: cannot open " + path + ": " + sqlite3_errmsg(db));
+    return out;
+}
+
+// SQLite's message, with the system's reason behind it when there is one ("disk I/O error: No
+// space left on device").
+std::string describe(sqlite3* db) {
+    std::string text = sqlite3_errmsg(db);
+    if (const int error = sqlite3_system_errno(db); error != 0) {
+        text += std::string(": ") + std::strerror(error);
+    }
+    return text;
 }
 
 }  // namespace
@@ -59,7 +79,17 @@ SqliteStore::SqliteStore(const std::string& path, std::chrono::milliseconds busy
                          const char* vfs)
     : path_(path), busyTimeout_(busyTimeout), vfs_(vfs ? vfs : "") {
     try {
-        if (std::optional<std::string> damage = open()) {
+        std::optional<std::string> damage;
+        try {
+            damage = open(false);
+        } catch (const StoreError&) {
+            // A full disk can refuse even the shared memory a writer needs; reading still works.
+            const std::string reason = lastError_;
+            close();
+            damage = open(true);
+            readOnlyReason_ = reason;
+        }
+        if (damage) {
             recover(*damage);
         }
         setUp();
@@ -70,13 +100,25 @@ SqliteStore::SqliteStore(const std::string& path, std::chrono::milliseconds busy
     }
 }
 
-std::optional<std::string> SqliteStore::open() {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path_.c_str(), &db_, flags, vfs_.empty() ? nullptr : vfs_.c_str()) !=
+std::optional<std::string> SqliteStore::open(bool readOnly) {
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                SQLITE_OPEN_NOMUTEX;
+    std::string name = path_;
+    // Reading a write-ahead-log file needs shared memory, which a full disk refuses; with no log
+    // beside it, every commit is in the file itself, which can then be read as it stands.
+    if (readOnly) {
+        std::error_code noLog;
+        const auto logSize = std::filesystem::file_size(path_ + "-wal", noLog);
+        if (noLog || logSize == 0) {
+            name = "file:" + uriPath(path_) + "?immutable=1";
+            flags |= SQLITE_OPEN_URI;
+        }
+    }
+    if (sqlite3_open_v2(name.c_str(), &db_, flags, vfs_.empty() ? nullptr : vfs_.c_str()) !=
         SQLITE_OK) {
-        const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        lastError_ = db_ ? describe(db_) : "out of memory";
         close();
-        throw StoreError("store: cannot open " + path_ + ": " + reason);
+        throw StoreError("store: cannot open " + path_ + ": " + lastError_);
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
@@ -84,7 +126,7 @@ std::optional<std::string> SqliteStore::open() {
     // A damaged page can make entries look absent, so the file is checked before it is trusted.
     sqlite3_stmt* check = prepareOrNull(db_, "PRAGMA quick_check");
     if (check == nullptr) {
-        return damageOrFail(db_, path_);
+        return damageOrFail();
     }
     std::string verdict;
     int step = SQLITE_ROW;
@@ -95,12 +137,23 @@ std::optional<std::string> SqliteStore::open() {
     }
     sqlite3_finalize(check);
     if (step != SQLITE_DONE) {
-        return damageOrFail(db_, path_);
+        return damageOrFail();
     }
     if (verdict != "ok") {
         return verdict;
     }
     return std::nullopt;
+}
+
+// A file that is not a database or whose pages do not hold together is damage to mend; any other
+// failure (no permission, locked, out of memory, a full disk) is reported as it is.
+std::optional<std::string> SqliteStore::damageOrFail() {
+    const int code = sqlite3_errcode(db_) & 0xFF;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
+        return std::string(sqlite3_errmsg(db_));
+    }
+    lastError_ = describe(db_);
+    throw StoreError("store: cannot open " + path_ + ": " + lastError_);
 }
 
 void SqliteStore::recover(const std::string& reason) {
@@ -109,7 +162,7 @@ void SqliteStore::recover(const std::string& reason) {
     std::map<std::string, std::string> entries =
         readableEntries(kept, vfs_.empty() ? nullptr : vfs_.c_str());
     entries.erase(kWriteProbeKey);
-    if (open()) {
+    if (open(false)) {
         throw StoreError("store: cannot open " + path_ + ": a fresh file fails its check");
     }
     setUp();
@@ -161,6 +214,11 @@ void SqliteStore::setUp() {
 }
 
 void SqliteStore::checkWrites() {
+    if (readOnlyReason_) {
+        writeProblem_ = *readOnlyReason_;
+        Log::write("store: " + path_ + " can be read but not written: " + *readOnlyReason_);
+        return;
+    }
     if (sqlite3_db_readonly(db_, "main") == 1) {
         writeProblem_ = "the file " + path_ + " is read-only";
         Log::write("store: " + path_ + " can be read but not written: it is read-only");
@@ -171,8 +229,8 @@ void SqliteStore::checkWrites() {
     try {
         set(kWriteProbeKey, probe);
         sqlite3_stmt* remove = prepare("DELETE FROM entries WHERE key = ?1");
-        const int step = bindText(remove, 1, kWriteProbeKey) == SQLITE_OK ? sqlite3_step(remove)
-                                                                           : SQLITE_ERROR;
+        const int step =
+            bindText(remove, 1, kWriteProbeKey) == SQLITE_OK ? sqlite3_step(remove) : SQLITE_ERROR;
         sqlite3_finalize(remove);
         if (step != SQLITE_DONE) {
             fail("cannot write to");
@@ -229,10 +287,32 @@ std::optional<std::string> SqliteStore::get(const std::string& key) const {
     return text ? std::string(text, size) : std::string();
 }
 
+void SqliteStore::reopenForWriting() {
+    close();
+    try {
+        open(false);
+        setUp();
+        readOnlyReason_.reset();
+    } catch (const StoreError&) {
+        readOnlyReason_ = lastError_;
+        close();
+        open(true);
+        setUp();
+    }
+}
+
 void SqliteStore::set(const std::string& key, const std::string& value) {
     // The game saves the same record many frames in a row; an unchanged value costs one read.
     if (get(key) == value) {
         return;
+    }
+    if (readOnlyReason_) {
+        reopenForWriting();
+        if (readOnlyReason_) {
+            writeProblem_ = readOnlyReason_;
+            throw StoreError("store: cannot write '" + key + "' to " + path_ + ": " +
+                             *readOnlyReason_);
+        }
     }
     StatementUse use(upsert_);
     if (bindText(upsert_, 1, key) != SQLITE_OK || bindText(upsert_, 2, value) != SQLITE_OK ||

@@ -45,7 +45,9 @@ class SqliteStore final : public KeyValueStore {
 
   private:
     // The reason the file failed its check, or nothing when it is sound.
-    std::optional<std::string> open();
+    std::optional<std::string> open(bool readOnly);
+    std::optional<std::string> damageOrFail();
+    void reopenForWriting();
     void setUp();
     void checkWrites();
     void recover(const std::string& reason);
@@ -60,6 +62,9 @@ class SqliteStore final : public KeyValueStore {
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     std::optional<std::string> writeProblem_;
+    // Why the file is open for reading only, when it could not be opened for writing.
+    std::optional<std::string> readOnlyReason_;
+    std::string lastError_;
     std::vector<std::string> openNotes_;
 };
 

@@ -57,8 +57,8 @@ std::string moveStoreAside(const std::string& path) {
     std::error_code error;
     fs::rename(path, kept, error);
     if (error) {
-        throw StoreError("store: " + path + " is damaged and cannot be moved aside: " +
-                         error.message());
+        throw StoreError("store: " + path +
+                         " is damaged and cannot be moved aside: " + error.message());
     }
     // The log holds commits that belong to the damaged file; the shared memory is rebuilt.
     for (const char* suffix : {"-wal", "-shm"}) {

@@ -226,8 +226,8 @@ std::vector<int32_t> readArray(const pugi::xml_node& node, DamageNotes& notes) {
             isUnqualified(child)) {
             int32_t value = 0;
             notes.attempt(node.name(), [&] {
-                value = readInt(child,
-                                std::string(node.name()) + " entry " + std::to_string(values.size()));
+                value = readInt(
+                    child, std::string(node.name()) + " entry " + std::to_string(values.size()));
             });
             values.push_back(value);
         }
@@ -241,20 +241,14 @@ struct Field {
 };
 
 const Field kFields[] = {
-    {"numOfCompLevels",
-     [](SaveState& s, const pugi::xml_node& n, DamageNotes&) {
-         s.numOfCompLevels = readInt(n, n.name());
-     }},
-    {"overallScore",
-     [](SaveState& s, const pugi::xml_node& n, DamageNotes&) {
-         s.overallScore = readInt(n, n.name());
-     }},
-    {"scorePerLevel",
-     [](SaveState& s, const pugi::xml_node& n, DamageNotes& d) { s.scorePerLevel = readArray(n, d); }},
-    {"numOfStarsPerLevel",
-     [](SaveState& s, const pugi::xml_node& n, DamageNotes& d) {
-         s.numOfStarsPerLevel = readArray(n, d);
-     }},
+    {"numOfCompLevels", [](SaveState& s, const pugi::xml_node& n,
+                           DamageNotes&) { s.numOfCompLevels = readInt(n, n.name()); }},
+    {"overallScore", [](SaveState& s, const pugi::xml_node& n,
+                        DamageNotes&) { s.overallScore = readInt(n, n.name()); }},
+    {"scorePerLevel", [](SaveState& s, const pugi::xml_node& n,
+                         DamageNotes& d) { s.scorePerLevel = readArray(n, d); }},
+    {"numOfStarsPerLevel", [](SaveState& s, const pugi::xml_node& n,
+                              DamageNotes& d) { s.numOfStarsPerLevel = readArray(n, d); }},
     {"musicOn",
      [](SaveState& s, const pugi::xml_node& n, DamageNotes&) { s.musicOn = readBool(n); }},
     {"sfxOn", [](SaveState& s, const pugi::xml_node& n, DamageNotes&) { s.sfxOn = readBool(n); }},

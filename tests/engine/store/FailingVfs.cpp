@@ -76,10 +76,25 @@ int xShmUnmap(sqlite3_file* f, int deleteFlag) {
 }
 
 // Memory-mapped reads would bypass the layer's writes, so the layer offers none.
-const sqlite3_io_methods kMethods = {
-    2,          xClose,        xRead,   xWrite,      xTruncate,  xSync,
-    xFileSize,  xLock,         xUnlock, xCheckReservedLock, xFileControl, xSectorSize,
-    xDeviceCharacteristics, xShmMap, xShmLock, xShmBarrier, xShmUnmap, nullptr, nullptr};
+const sqlite3_io_methods kMethods = {2,
+                                     xClose,
+                                     xRead,
+                                     xWrite,
+                                     xTruncate,
+                                     xSync,
+                                     xFileSize,
+                                     xLock,
+                                     xUnlock,
+                                     xCheckReservedLock,
+                                     xFileControl,
+                                     xSectorSize,
+                                     xDeviceCharacteristics,
+                                     xShmMap,
+                                     xShmLock,
+                                     xShmBarrier,
+                                     xShmUnmap,
+                                     nullptr,
+                                     nullptr};
 
 int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
     File* file = wrap(f);

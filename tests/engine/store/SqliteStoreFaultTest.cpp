@@ -32,8 +32,8 @@ std::vector<std::string> damagedCopies(const TempFolder& folder) {
     std::vector<std::string> out;
     for (const auto& entry : fs::directory_iterator(folder.path())) {
         const std::string name = entry.path().filename().string();
-        if (name.find(".damaged-") != std::string::npos &&
-            name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos) {
+        if (name.find(".damaged-") != std::string::npos && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos) {
             out.push_back(entry.path().string());
         }
     }
@@ -88,9 +88,8 @@ TEST_F(SqliteStoreFaults, AFileThatIsNoStoreIsMovedAsideAndAFreshStoreTakesItsPl
     EXPECT_THAT(copies[0], StartsWith(path + ".damaged-20"));
     EXPECT_EQ(bytesOf(copies[0]), garbage);
     ASSERT_EQ(store.openNotes().size(), 1u);
-    EXPECT_EQ(store.openNotes()[0],
-              "The progress file was damaged, so the game keeps it as " + copies[0] +
-                  " and starts afresh.");
+    EXPECT_EQ(store.openNotes()[0], "The progress file was damaged, so the game keeps it as " +
+                                        copies[0] + " and starts afresh.");
     EXPECT_EQ(store.writeProblem(), std::nullopt);
     EXPECT_EQ(log.count("failed its check"), 1);
 }

@@ -107,8 +107,9 @@ TEST_F(SaveManagerTest, DamagedDocumentsGiveAUsableRecordAndAreKept) {
         EXPECT_EQ(manager.state, SaveState()) << damaged;
         ASSERT_FALSE(keptCopies().empty());
         EXPECT_EQ(store.get(keptCopies().back()), damaged);
-        EXPECT_TRUE(std::regex_match(keptCopies().back(),
-                                     std::regex(R"(save\.unreadable\.\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ(#\d+)?)")));
+        EXPECT_TRUE(std::regex_match(
+            keptCopies().back(),
+            std::regex(R"(save\.unreadable\.\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ(#\d+)?)")));
         EXPECT_EQ(store.get("save"), progressFixture("fresh.xml"));
         EXPECT_EQ(log.count("save.unreadable."), 1);
         EXPECT_EQ(manager.playerNotices(),
@@ -214,8 +215,9 @@ TEST_F(SaveManagerTest, AStoreThatCannotBeWrittenAtOpenIsToldBeforeTheFirstSave)
     const std::vector<std::string> notices = manager.playerNotices();
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_EQ(notices[0], "The progress file was damaged, so the game keeps it as /data/x.");
-    EXPECT_EQ(notices[1], "Your progress cannot be saved (the file /data/progress.sqlite3 is "
-                          "read-only); the game goes on and tries again at each change.");
+    EXPECT_EQ(notices[1],
+              "Your progress cannot be saved (the file /data/progress.sqlite3 is "
+              "read-only); the game goes on and tries again at each change.");
 }
 
 TEST_F(SaveManagerTest, ShortAndLongArraysAreFittedToTheLevelCount) {
