@@ -1,5 +1,7 @@
 #include "ContentCheck.h"
 
+#include "BossCheck.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -88,7 +90,11 @@ std::vector<std::string> run(const Options& options) {
     // 1. Every scene builds.
     for (const auto& scene : world.scenes().sceneNames()) {
         try {
-            world.scenes().validate(scene);
+            world.scenes().validate(scene, [&](engine::World& built) {
+                if (auto problem = bossProblem(built, scene)) {
+                    problems.push_back(*problem);
+                }
+            });
         } catch (const std::exception& e) {
             problems.push_back(std::string("scene \"") + scene + "\" does not load: " + e.what());
         }

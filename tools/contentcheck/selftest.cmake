@@ -12,7 +12,8 @@ foreach(expected
     "sound \"Sounds/Sfx/noSuchSound\""
     "scene \"No Such Scene\" is not in the build"
     "scene \"Broken\" does not load"
-    "contentcheck: 7 problem")
+    "scene \"Level 40 Boss\": its bosses start with 0 hit points"
+    "contentcheck: 8 problem")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the checker did not report: ${expected}\n${out}")

@@ -293,8 +293,15 @@ void SceneLibrary::build(World& target, const std::string& scene, std::vector<Ga
     std::vector<std::string> chain;
     collect(scene, sources, chain);
     std::vector<PendingFields> pending;
+    // A scene may use the kinds of the templates it includes; a kind of its own of the same name
+    // takes their place.
+    json kinds = json::object();
     for (const Source* source : sources) {
-        json kinds = source->doc.value("kinds", json::object());
+        if (source->doc.contains("kinds")) {
+            for (auto it = source->doc["kinds"].begin(); it != source->doc["kinds"].end(); ++it) {
+                kinds[it.key()] = it.value();
+            }
+        }
         if (source->doc.contains("objects")) {
             for (const json& spec : source->doc["objects"]) {
                 roots.push_back(&createFromSpec(target, spec, kinds, nullptr, source->file, "",
@@ -380,7 +387,8 @@ void SceneLibrary::instantiateScene(const std::string& scene) {
     }
 }
 
-void SceneLibrary::validate(const std::string& scene) const {
+void SceneLibrary::validate(const std::string& scene,
+                            const std::function<void(World&)>& inspect) const {
     WorldConfig config;
     config.contentDir = world_.resources().contentDir();
     config.assetDir = world_.resources().assetDir();
@@ -389,6 +397,9 @@ void SceneLibrary::validate(const std::string& scene) const {
     std::vector<GameObject*> roots;
     // No creation hook runs in the scratch world, so validating touches no store or service.
     build(scratch, scene, created, roots);
+    if (inspect) {
+        inspect(scratch);
+    }
     for (auto it = created.rbegin(); it != created.rend(); ++it) {
         (*it)->components_.clear();
     }

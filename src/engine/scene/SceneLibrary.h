@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -32,8 +33,9 @@ class SceneLibrary {
     // Creates the scene's objects in the world and runs their creation hooks; throws SceneError on
     // bad content, leaving no object of the scene behind.
     void instantiateScene(const std::string& scene);
-    // Builds the scene in a scratch world to prove it loads; throws SceneError if not.
-    void validate(const std::string& scene) const;
+    // Builds the scene in a scratch world to prove it loads; throws SceneError if not. `inspect`,
+    // if given, sees the built objects with their scene fields before they go; no hook has run.
+    void validate(const std::string& scene, const std::function<void(World&)>& inspect = {}) const;
 
   private:
     struct Source {

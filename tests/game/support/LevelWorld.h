@@ -100,10 +100,13 @@ inline constexpr const char* kClips[] = {"Sounds/win",
                                          "Sounds/Sfx/laserGunCol",
                                          "Sounds/Sfx/magnet",
                                          "Sounds/Sfx/yes",
-                                         "Sounds/Sfx/bulletInstantiate"};
+                                         "Sounds/Sfx/bulletInstantiate",
+                                         "Sounds/Sfx/bossHit",
+                                         "Sounds/Sfx/bossExp"};
 
 struct SceneSpec {
     std::string name = "Level 7";
+    json include = json::array({"Level Template"});
     json objects = json::array({sentinelBrick()});
     json overrides = json::array();
 };
@@ -132,7 +135,7 @@ class LevelWorld {
         int n = 0;
         for (const SceneSpec& spec : specs) {
             json doc = {{"scene", spec.name},
-                        {"include", {"Level Template"}},
+                        {"include", spec.include},
                         {"kinds", brickKinds()},
                         {"objects", spec.objects},
                         {"overrides", spec.overrides}};
