@@ -1,7 +1,5 @@
 #include "ContentCheck.h"
 
-#include "BossCheck.h"
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BossCheck.h"
+#include "TargetCheck.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
@@ -91,6 +91,7 @@ std::vector<std::string> run(const Options& options) {
     for (const auto& scene : world.scenes().sceneNames()) {
         try {
             world.scenes().validate(scene, [&](engine::World& built) {
+                checkLevelTargets(built, scene, problems);
                 if (auto problem = bossProblem(built, scene)) {
                     problems.push_back(*problem);
                 }

@@ -8,6 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldValues.h"
+#include "engine/scene/SceneComposition.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -77,6 +78,8 @@ class SceneReader : public FieldReader {
 }  // namespace
 
 SceneLibrary::SceneLibrary(World& world) : world_(world) {
+    // Scenes made at build time come first, so an authored file of the same name takes their place.
+    scan(world.resources().assetDir() + "/scenes");
     scan(world.resources().contentDir() + "/scenes");
     scan(world.resources().contentDir() + "/levels");
 }
@@ -179,15 +182,11 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
     if (given.contains("kind")) {
         const std::string kind = given["kind"].is_string() ? given["kind"].get<std::string>() : "";
         if (!kinds.contains(kind)) {
-            throw SceneError(where(file, parentPath) + ": kind \"" + kind +
-                             "\" is not defined in \"kinds\"");
+            const std::string own = given.value("name", std::string(GameObject::kDefaultName));
+            throw SceneError(where(file, parentPath.empty() ? own : parentPath + "/" + own) +
+                             ": kind \"" + kind + "\" is not defined in \"kinds\"");
         }
-        spec = kinds[kind];
-        for (auto it = given.begin(); it != given.end(); ++it) {
-            if (it.key() != "kind") {
-                spec[it.key()] = it.value();
-            }
-        }
+        spec = mergeSpec(kinds[kind], given);
     }
     std::string name = spec.value("name", std::string(GameObject::kDefaultName));
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
@@ -293,20 +292,18 @@ void SceneLibrary::build(World& target, const std::string& scene, std::vector<Ga
     std::vector<std::string> chain;
     collect(scene, sources, chain);
     std::vector<PendingFields> pending;
-    // A scene may use the kinds of the templates it includes; a kind of its own of the same name
-    // takes their place.
-    json kinds = json::object();
+    SceneParts parts;
     for (const Source* source : sources) {
-        if (source->doc.contains("kinds")) {
-            for (auto it = source->doc["kinds"].begin(); it != source->doc["kinds"].end(); ++it) {
-                kinds[it.key()] = it.value();
-            }
-        }
+        parts.add(source->doc, source->file);
         if (source->doc.contains("objects")) {
             for (const json& spec : source->doc["objects"]) {
-                roots.push_back(&createFromSpec(target, spec, kinds, nullptr, source->file, "",
-                                                pending, created));
+                roots.push_back(&createFromSpec(target, spec, parts.kinds(), nullptr, source->file,
+                                                "", pending, created));
             }
+        }
+        for (const json& spec : parts.gridObjects(source->doc, source->file)) {
+            roots.push_back(&createFromSpec(target, spec, parts.kinds(), nullptr, source->file, "",
+                                            pending, created));
         }
     }
     SceneReader reader(target, created);
@@ -388,7 +385,7 @@ void SceneLibrary::instantiateScene(const std::string& scene) {
 }
 
 void SceneLibrary::validate(const std::string& scene,
-                            const std::function<void(World&)>& inspect) const {
+                            const std::function<void(World& built)>& inspect) const {
     WorldConfig config;
     config.contentDir = world_.resources().contentDir();
     config.assetDir = world_.resources().assetDir();
@@ -397,12 +394,20 @@ void SceneLibrary::validate(const std::string& scene,
     std::vector<GameObject*> roots;
     // No creation hook runs in the scratch world, so validating touches no store or service.
     build(scratch, scene, created, roots);
+    auto dropComponents = [&created] {
+        for (auto it = created.rbegin(); it != created.rend(); ++it) {
+            (*it)->components_.clear();
+        }
+    };
     if (inspect) {
-        inspect(scratch);
+        try {
+            inspect(scratch);
+        } catch (...) {
+            dropComponents();
+            throw;
+        }
     }
-    for (auto it = created.rbegin(); it != created.rend(); ++it) {
-        (*it)->components_.clear();
-    }
+    dropComponents();
 }
 
 }  // namespace engine

@@ -34,8 +34,9 @@ class SceneLibrary {
     // bad content, leaving no object of the scene behind.
     void instantiateScene(const std::string& scene);
     // Builds the scene in a scratch world to prove it loads; throws SceneError if not. `inspect`,
-    // if given, sees the built objects with their scene fields before they go; no hook has run.
-    void validate(const std::string& scene, const std::function<void(World&)>& inspect = {}) const;
+    // when given, sees the built objects (with their fields, before any hook runs).
+    void validate(const std::string& scene,
+                  const std::function<void(World& built)>& inspect = {}) const;
 
   private:
     struct Source {

@@ -101,6 +101,7 @@ inline constexpr const char* kClips[] = {"Sounds/win",
                                          "Sounds/Sfx/magnet",
                                          "Sounds/Sfx/yes",
                                          "Sounds/Sfx/bulletInstantiate",
+                                         "Sounds/Sfx/clear",
                                          "Sounds/Sfx/bossHit",
                                          "Sounds/Sfx/bossExp"};
 
@@ -234,6 +235,7 @@ struct CounterTestAccess {
     static float& timeTillScore(Counter& c) { return c.timeTillScore; }
     static const std::string& resultStars(Counter& c) { return c.resultStars; }
     static int32_t& shakeUp(Counter& c) { return c.shakecounterUp; }
+    static int32_t& lives(Counter& c) { return c.numOfLives; }
 };
 
 struct BallTestAccess {
