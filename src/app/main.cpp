@@ -7,6 +7,7 @@
 #endif
 
 #include "AppOptions.h"
+#include "DesktopServices.h"
 #include "engine/app/Application.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/log/Log.h"
@@ -43,8 +44,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::unique_ptr<engine::SqliteStore> store;
+    std::string folder;
     try {
-        std::string folder = engine::DataFolder::prepare(options.dataDir);
+        folder = engine::DataFolder::prepare(options.dataDir);
         store = std::make_unique<engine::SqliteStore>(engine::DataFolder::storeFile(folder));
     } catch (const engine::StoreError& e) {
         std::fprintf(stderr, "tessaroll: the data folder cannot be used: %s\n", e.what());
@@ -63,7 +65,16 @@ int main(int argc, char** argv) {
     if (options.contentDir) {
         config.contentDir = *options.contentDir;
     }
+    std::unique_ptr<DesktopServices> platform;
+    try {
+        platform =
+            std::make_unique<DesktopServices>(*store, folder, config.contentDir, config.assetDir);
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "tessaroll: %s\n", e.what());
+        return 1;
+    }
     engine::World world(config);
+    platform->install(world);
     try {
         engine::WindowOptions window;
         window.width = options.width;
