@@ -384,7 +384,8 @@ void SceneLibrary::instantiateScene(const std::string& scene) {
     }
 }
 
-void SceneLibrary::validate(const std::string& scene) const {
+void SceneLibrary::validate(const std::string& scene,
+                            const std::function<void(World& built)>& inspect) const {
     WorldConfig config;
     config.contentDir = world_.resources().contentDir();
     config.assetDir = world_.resources().assetDir();
@@ -393,9 +394,20 @@ void SceneLibrary::validate(const std::string& scene) const {
     std::vector<GameObject*> roots;
     // No creation hook runs in the scratch world, so validating touches no store or service.
     build(scratch, scene, created, roots);
-    for (auto it = created.rbegin(); it != created.rend(); ++it) {
-        (*it)->components_.clear();
+    auto dropComponents = [&created] {
+        for (auto it = created.rbegin(); it != created.rend(); ++it) {
+            (*it)->components_.clear();
+        }
+    };
+    if (inspect) {
+        try {
+            inspect(scratch);
+        } catch (...) {
+            dropComponents();
+            throw;
+        }
     }
+    dropComponents();
 }
 
 }  // namespace engine

@@ -192,9 +192,9 @@ TEST(Counter, TheWinForbidsPausingFadesTheMusicAndClearsPickupsAndEffects) {
     EXPECT_FALSE(lw.paddle().getIsGun());
     auto& music = lw.comp<engine::AudioSource>("pozadina1");
     EXPECT_FLOAT_EQ(music.volume(), 0.995f);
+    EXPECT_EQ(lw.comp<engine::AudioSource>("Slider").clip()->path, "Sounds/win");
     lw.step();
     EXPECT_EQ(lw.world().countWithTag("PowerUpCopy"), 0);
-    EXPECT_EQ(lw.comp<engine::AudioSource>("Slider").clip()->path, "Sounds/win");
     lw.step(600);
     EXPECT_NEAR(music.volume(), 0.1f, 0.006f);
 }
