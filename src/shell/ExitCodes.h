@@ -13,6 +13,6 @@ enum ExitCode : int {
 // The lines that end every --help text, the same in both programs.
 inline constexpr const char* kExitCodesHelp =
     "Exit codes: 0 done; 1 bad arguments or unknown level; 2 the data folder or the progress\n"
-    "store cannot be used; 3 broken content or no window.\n";
+    "store cannot be used (or a win could not be saved); 3 broken content or no window.\n";
 
 }  // namespace shell

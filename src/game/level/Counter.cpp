@@ -158,7 +158,7 @@ void Counter::clearRemainingBricks() {
         }
         core::requireComponent<Box>(*brick).TriggerSparklesVFX();
         world().destroy(*brick);
-        highScore += 100;
+        highScore = core::saturatingAdd(highScore, 100);
     }
 }
 
@@ -213,7 +213,8 @@ void Counter::recordScore(int32_t n) {
     }
     SaveState& state = core::saveManager().state;
     state.scorePerLevel[static_cast<size_t>(n - 1)] = highScore;
-    state.overallScore = overallScoreAtWin + (highScore - previousScore);
+    state.overallScore = core::saturatingAdd(
+        overallScoreAtWin, static_cast<int64_t>(highScore) - static_cast<int64_t>(previousScore));
 }
 
 void Counter::recordStarsAndLevel(int32_t n) {

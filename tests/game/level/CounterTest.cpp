@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
@@ -147,6 +149,22 @@ TEST(Counter, AReplayBelowTheBestKeepsScoreTotalAndTheHigherStars) {
     EXPECT_EQ(lw.record().overallScore, 9000);
     EXPECT_EQ(lw.record().numOfStarsPerLevel[6], 3);
     EXPECT_EQ(lw.record().numOfCompLevels, 12);
+}
+
+TEST(Counter, ScoreSumsStopAtTheEdgeOfTheirRangeInsteadOfWrapping) {
+    LevelWorld lw;
+    lw.saveRecord([](SaveState& s) { s.overallScore = 2147483000; });
+    lw.step();
+    winWithScore(lw, 1200);
+    lw.step(400);
+    EXPECT_EQ(lw.record().scorePerLevel[6], 1200);
+    EXPECT_EQ(lw.record().overallScore, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(lw.storedRecord().overallScore, std::numeric_limits<int32_t>::max());
+
+    // A level score that is already at the top stays there.
+    lw.counter().increaseHighScore(std::numeric_limits<int32_t>::max());
+    lw.counter().increaseHighScore(100);
+    EXPECT_EQ(lw.counter().getHighScore(), std::numeric_limits<int32_t>::max());
 }
 
 TEST(Counter, DiamondWinClearsOneBrickPerTagPerFrameAndTheTotalRisesByExactlyTheDifference) {
