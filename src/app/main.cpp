@@ -7,6 +7,7 @@
 #endif
 
 #include "AppOptions.h"
+#include "DesktopServices.h"
 #include "engine/app/Application.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/log/Log.h"
@@ -62,8 +63,9 @@ int main(int argc, char** argv) {
         return shell::kExitDone;
     }
     std::unique_ptr<engine::SqliteStore> store;
+    std::string folder;
     try {
-        std::string folder = engine::DataFolder::prepare(options.dataDir);
+        folder = engine::DataFolder::prepare(options.dataDir);
         store = std::make_unique<engine::SqliteStore>(engine::DataFolder::storeFile(folder));
     } catch (const engine::StoreError& e) {
         std::fprintf(stderr, "tessaroll: the data folder cannot be used: %s\n", e.what());
@@ -82,11 +84,21 @@ int main(int argc, char** argv) {
     if (options.contentDir) {
         config.contentDir = *options.contentDir;
     }
+    std::unique_ptr<DesktopServices> platform;
+    try {
+        platform =
+            std::make_unique<DesktopServices>(*store, folder, config.contentDir, config.assetDir);
+    } catch (const std::runtime_error& e) {
+        // The games-service settings are content: bad ones are broken content.
+        std::fprintf(stderr, "tessaroll: %s\n", e.what());
+        return shell::kExitCannotRun;
+    }
     engine::World world(config);
     if (auto unknown = shell::unknownSceneMessage(world.scenes(), options.level)) {
         std::fprintf(stderr, "tessaroll: %s\n", unknown->c_str());
         return shell::kExitBadArguments;
     }
+    platform->install(world);
     try {
         engine::WindowOptions window;
         window.width = options.width.value_or(0);
