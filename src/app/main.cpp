@@ -12,9 +12,11 @@
 #include "engine/log/Log.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
+#include "engine/services/Services.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/SqliteStore.h"
 #include "game/scenes/Boot.h"
+#include "game/services/DesktopAdverts.h"
 
 namespace {
 void printFrameStats(const engine::Application& app) {
@@ -63,7 +65,17 @@ int main(int argc, char** argv) {
     if (options.contentDir) {
         config.contentDir = *options.contentDir;
     }
+    // The services outlive the world, whose objects may still reach them while it closes.
+    engine::Services services;
+    std::unique_ptr<engine::LocalAdvertService> adverts;
     engine::World world(config);
+    std::string advertWarning;
+    adverts = makeDesktopAdverts(world, advertWarning);
+    if (!advertWarning.empty()) {
+        std::fprintf(stderr, "tessaroll: %s\n", advertWarning.c_str());
+    }
+    services.adverts = adverts.get();
+    world.setServices(&services);
     try {
         engine::WindowOptions window;
         window.width = options.width;

@@ -14,6 +14,7 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreError.h"
 #include "game/scenes/Boot.h"
+#include "game/services/DesktopAdverts.h"
 #include "sim/AutoPlayer.h"
 #include "sim/InputScript.h"
 #include "sim/SimOptions.h"
@@ -52,7 +53,14 @@ int main(int argc, char** argv) {
     engine::MemoryGamesService games;
     engine::Services services;
     services.games = &games;
+    std::unique_ptr<engine::LocalAdvertService> adverts;
     engine::World world(config);
+    std::string advertWarning;
+    adverts = makeDesktopAdverts(world, advertWarning);
+    if (!advertWarning.empty()) {
+        std::fprintf(stderr, "tessaroll-sim: %s\n", advertWarning.c_str());
+    }
+    services.adverts = adverts.get();
     world.setServices(&services);
     sim::AutoPlayer autoPlayer(options->seed);
     std::optional<sim::InputScript> script;

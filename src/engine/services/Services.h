@@ -2,6 +2,7 @@
 
 namespace engine {
 
+class AdvertService;
 class GamesService;
 
 // The platform services an entry point installs into the World; a null pointer is a service the
@@ -9,6 +10,7 @@ class GamesService;
 class Services {
   public:
     GamesService* games = nullptr;
+    AdvertService* adverts = nullptr;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game/services/GoogleManager.h"
 
+#include "engine/log/Log.h"
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/World.h"
 #include "game/core/SceneAccess.h"
@@ -38,6 +39,14 @@ void GoogleManager::ShowAchievementUI() {
 
 void GoogleManager::ShowLeaderboardUI() {
     GoogleEvents::ShowLeaderboardUI(world());
+}
+
+void GoogleManager::SaveData() {
+    engine::Log::write("games service: this build keeps no saved games; nothing was copied");
+}
+
+void GoogleManager::LoadData() {
+    engine::Log::write("games service: this build keeps no saved games; nothing was restored");
 }
 
 TESS_REGISTER_COMPONENT(GoogleManager, "GoogleManager", {

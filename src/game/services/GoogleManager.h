@@ -20,6 +20,9 @@ class GoogleManager final : public engine::Component {
     void AddScoreToLeaderBoard(const std::string& leaderBoardId, int64_t score);
     void ShowAchievementUI();
     void ShowLeaderboardUI();
+    // Copies the progress to the games service's saved game, and back.
+    void SaveData();
+    void LoadData();
 
   private:
     static GoogleManager* instance_;
