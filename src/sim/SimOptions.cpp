@@ -63,6 +63,8 @@ std::optional<SimOptions> parseOptions(int argc, char** argv, std::string& error
             o.autoPlay = false;
         } else if (arg == "--no-autoplay") {
             o.autoPlay = false;
+        } else if (arg == "--autoplay") {
+            o.autoPlayWithScript = true;
         } else {
             error = "unknown argument \"" + arg + "\"";
             return std::nullopt;

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
             stderr,
             "usage: tessaroll-sim [--level NAME] [--seed N] [--frames N] [--max-seconds S] "
             "[--frame-time S] [--data-dir DIR] [--content-dir DIR] [--input FILE] "
-            "[--no-autoplay]\n");
+            "[--no-autoplay] [--autoplay]\n");
         return 64;
     }
     std::unique_ptr<engine::SqliteStore> store;
@@ -86,8 +86,10 @@ int main(int argc, char** argv) {
             break;
         }
         if (script) {
-            script->apply(frames, world.input());
-        } else if (options->autoPlay) {
+            script->apply(frames, world);
+        }
+        // A script plays alone unless --autoplay asks the auto-player to play the levels it opens.
+        if (options->autoPlay || options->autoPlayWithScript) {
             autoPlayer.beforeFrame(world);
         }
         world.step(options->frameTime);

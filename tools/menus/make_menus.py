@@ -172,7 +172,7 @@ def options_panel():
                                              image("LevelObjects/" + sprite)]))
         legend_children.append(node(sprite + " Text", [rect((0.5, 0.5), (60, y), (560, 80)),
                                                        text(words, 44, SOFT, "left", False)]))
-    legend_children.append(button("BackButton", "BACK", (0, -560), (460, 130),
+    legend_children.append(button("LegendBackButton", "BACK", (0, -560), (460, 130),
                                   handler(oh, "OptionsHandler", "BackToOptions"), font=56))
 
     panel = node("Options", [rect(stretch=True)], [
@@ -295,7 +295,7 @@ def level_menu():
          "subtitle": "Canvas/Header/Subtitle"}],
         "children": [
             node("Bar", [rect((0.5, 1), (0, -150), (1080, 300)), image("UI/headerBar")]),
-            button("BackButton", "", (-468, -110), (100, 100),
+            button("HomeButton", "", (-468, -110), (100, 100),
                    handler("SceneLoader", "SceneLoader", "LoadMainMenu"), sprite="UI/homeButton",
                    anchor=(0.5, 1)),
             label("Title", "WORLD 1", 88, (0, -125), 520, anchor=(0.5, 1)),
@@ -309,10 +309,13 @@ def level_menu():
         "scene": "Level Menu",
         "comment": "Made by tools/menus/make_menus.py. 500 level buttons in rows of four, 233 units apart, so the grid's scroll of 233 per four completed levels keeps the next level at the top; ten worlds of 50, each with its own tint; boss levels at 15 and every 25th.",
         "include": ["Options Panel"],
-        "objects": [camera()] + loaders() + [lobby_music(), canvas,
+        # The level menu comes before the grid's animator, so it clears the flags in the frame
+        # after the slide ends, before the animator could read them again.
+        "objects": [camera()] + loaders() + [
                     {"name": "LevelMenu", "components": [{"type": "LevelMenu"}]},
+                    lobby_music(), canvas,
                     {"name": "BackKey", "components": [
-                        {"type": "BackKey", "button": "Canvas/Header/BackButton"}]}]},
+                        {"type": "BackKey", "button": "Canvas/Header/HomeButton"}]}]},
           one_line=lambda item: item.get("name", "").startswith("Level "))
     # The animator slides the grid to the top of the next or previous world and rests in
     # "temp_state", where the level menu clears the flags.

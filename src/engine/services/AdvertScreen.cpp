@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiElements.h"
@@ -165,6 +166,7 @@ void AdvertScreen::end(AdvertResult result) {
         return;
     }
     ended_ = true;
+    Log::write(std::string("adverts: the advert ended, ") + advertResultName(result));
     world().destroy(gameObject());
     AdvertService::Done done = std::move(done_);
     if (done) {

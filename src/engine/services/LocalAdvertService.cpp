@@ -44,6 +44,7 @@ void LocalAdvertService::show(const std::string& placement, Done done) {
         }
         return;
     }
+    Log::write("adverts: showing \"" + placement + "\"");
     screen_ = AdvertScreen::open(world_, look_, std::move(done)).ref();
 }
 

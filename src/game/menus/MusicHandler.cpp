@@ -48,7 +48,11 @@ void MusicHandler::awake() {
 }
 
 void MusicHandler::start() {
-    core::saveManager().Save();
+    SaveManager& save = core::saveManager();
+    // Other objects of the level reload the record during their creation, after this one drew
+    // its track, which would drop the choice; it is put back so the save keeps it.
+    save.state.previousTrack = musicTrack.substr(musicTrack.rfind('/') + 1);
+    save.Save();
 }
 
 void MusicHandler::update() {

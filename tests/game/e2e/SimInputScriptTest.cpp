@@ -12,6 +12,7 @@
 #include "sim/InputScript.h"
 
 #include "engine/input/Input.h"
+#include "engine/scene/World.h"
 
 namespace {
 
@@ -33,14 +34,15 @@ TEST(InputScript, FeedsEachFramesCommandsToTheInput) {
         "5 release\n"
         "5 key space\n",
         "test");
-    engine::Input input;
-    script.apply(0, input);
+    engine::World world;
+    engine::Input& input = world.input();
+    script.apply(0, world);
     EXPECT_EQ(input.screenWidth(), 720.0f);
     EXPECT_EQ(input.pointerPosition(), (engine::Vec2{360, 1200}));
-    script.apply(3, input);
+    script.apply(3, world);
     EXPECT_TRUE(input.pointerPressedThisFrame());
     input.endFrame();
-    script.apply(5, input);
+    script.apply(5, world);
     EXPECT_TRUE(input.pointerReleasedThisFrame());
     EXPECT_TRUE(input.keyPressedThisFrame("space"));
     EXPECT_EQ(script.lastFrame(), 5);
@@ -50,7 +52,7 @@ TEST(InputScript, NamesTheLineOfWhatItDoesNotUnderstand) {
     const std::pair<const char*, const char*> cases[] = {
         {"0 press\nten release\n", "test:2"},     {"0 jump\n", "unknown command \"jump\""},
         {"0 pointer 5\n", "\"pointer\" takes 2"}, {"0 pointer 5 x\n", "\"x\" is not a number"},
-        {"4\n", "frame 4 has no command"},
+        {"4\n", "frame 4 has no command"},        {"when ready\n", "\"when\" takes"},
     };
     for (const auto& [text, expected] : cases) {
         try {

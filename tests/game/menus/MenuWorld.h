@@ -3,6 +3,7 @@
 // The game's real scenes (menus and levels of content/) in a world of their own, with an
 // in-memory store, the in-memory games service and a scripted advert service.
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,25 @@
 #include "game/scenes/Boot.h"
 
 namespace menutest {
+
+// Any object of that name, active or not, that is not on its way out.
+inline engine::GameObject& anyObject(engine::World& world, const std::string& name) {
+    for (const auto& o : world.objects()) {
+        if (o->name() == name && !o->isBeingRemoved()) {
+            return *o;
+        }
+    }
+    throw std::runtime_error("no object named " + name + " in " + world.activeSceneName());
+}
+
+template <class T>
+T& anyComponent(engine::World& world, const std::string& name) {
+    T* c = anyObject(world, name).getComponent<T>();
+    if (c == nullptr) {
+        throw std::runtime_error(name + " lacks the component");
+    }
+    return *c;
+}
 
 class MenuWorld {
   public:
@@ -33,22 +53,10 @@ class MenuWorld {
     void stepSeconds(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
     const std::string& scene() const { return world_->activeSceneName(); }
 
-    // Any object of that name, active or not, that is not on its way out.
-    engine::GameObject& obj(const std::string& name) {
-        for (const auto& o : world_->objects()) {
-            if (o->name() == name && !o->isBeingRemoved()) {
-                return *o;
-            }
-        }
-        throw std::runtime_error("no object named " + name + " in " + scene());
-    }
+    engine::GameObject& obj(const std::string& name) { return anyObject(*world_, name); }
     template <class T>
     T& comp(const std::string& name) {
-        T* c = obj(name).getComponent<T>();
-        if (c == nullptr) {
-            throw std::runtime_error(name + " lacks the component");
-        }
-        return *c;
+        return anyComponent<T>(*world_, name);
     }
     // A press of the named button, then the frame in which its load or panel takes effect.
     void click(const std::string& button) {
