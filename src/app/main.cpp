@@ -7,16 +7,15 @@
 #endif
 
 #include "AppOptions.h"
+#include "DesktopServices.h"
 #include "engine/app/Application.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
-#include "engine/services/Services.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/SqliteStore.h"
 #include "game/scenes/Boot.h"
-#include "game/services/DesktopAdverts.h"
 
 namespace {
 void printFrameStats(const engine::Application& app) {
@@ -45,8 +44,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::unique_ptr<engine::SqliteStore> store;
+    std::string folder;
     try {
-        std::string folder = engine::DataFolder::prepare(options.dataDir);
+        folder = engine::DataFolder::prepare(options.dataDir);
         store = std::make_unique<engine::SqliteStore>(engine::DataFolder::storeFile(folder));
     } catch (const engine::StoreError& e) {
         std::fprintf(stderr, "tessaroll: the data folder cannot be used: %s\n", e.what());
@@ -65,17 +65,16 @@ int main(int argc, char** argv) {
     if (options.contentDir) {
         config.contentDir = *options.contentDir;
     }
-    // The services outlive the world, whose objects may still reach them while it closes.
-    engine::Services services;
-    std::unique_ptr<engine::LocalAdvertService> adverts;
-    engine::World world(config);
-    std::string advertWarning;
-    adverts = makeDesktopAdverts(world, advertWarning);
-    if (!advertWarning.empty()) {
-        std::fprintf(stderr, "tessaroll: %s\n", advertWarning.c_str());
+    std::unique_ptr<DesktopServices> platform;
+    try {
+        platform =
+            std::make_unique<DesktopServices>(*store, folder, config.contentDir, config.assetDir);
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "tessaroll: %s\n", e.what());
+        return 1;
     }
-    services.adverts = adverts.get();
-    world.setServices(&services);
+    engine::World world(config);
+    platform->install(world);
     try {
         engine::WindowOptions window;
         window.width = options.width;

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BossCheck.h"
+#include "TargetCheck.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
@@ -121,7 +123,12 @@ std::vector<std::string> run(const Options& options) {
     // 1. Every scene builds.
     for (const auto& scene : world.scenes().sceneNames()) {
         try {
-            world.scenes().validate(scene);
+            world.scenes().validate(scene, [&](engine::World& built) {
+                checkLevelTargets(built, scene, problems);
+                if (auto problem = bossProblem(built, scene)) {
+                    problems.push_back(*problem);
+                }
+            });
         } catch (const std::exception& e) {
             problems.push_back(std::string("scene \"") + scene + "\" does not load: " + e.what());
         }

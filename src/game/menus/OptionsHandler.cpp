@@ -7,9 +7,16 @@
 #include "engine/ui/UiElements.h"
 #include "game/core/SceneAccess.h"
 #include "game/core/Sfx.h"
+#include "game/level/Ball.h"
+#include "game/level/Counter.h"
 #include "game/menus/LobbyMusic.h"
 #include "game/menus/MusicHandler.h"
+#include "game/playfield/LooseColider.h"
+#include "game/playfield/Paddle.h"
+#include "game/playfield/PowerUp.h"
 #include "game/progress/SaveManager.h"
+#include "game/scenes/SceneLoader.h"
+#include "game/variants/clear.h"
 
 namespace {
 
@@ -21,20 +28,15 @@ engine::GameObject& required(const engine::Ref<engine::GameObject>& ref, const c
     return core::requireRef(ref, what);
 }
 
-// A component that keeps its own copy of the sound-effect switch, reached by its type name and
-// registered operation, so that a scene without it is fine.
-void refreshSfxCopy(engine::GameObject* object, const char* typeName) {
+// A component that keeps its own copy of the sound-effect switch reads it again; an object
+// the scene lacks, or one without that component, is skipped.
+template <class T>
+void refreshSfxCopy(engine::GameObject* object) {
     if (object == nullptr) {
         return;
     }
-    for (const auto& c : object->components()) {
-        const engine::ComponentType* type = c->type();
-        if (type == nullptr || type->name != typeName) {
-            continue;
-        }
-        if (const engine::MethodInfo* m = type->method("LoadSaveManager")) {
-            object->world().callHook(*c, "LoadSaveManager", [&] { m->call(*c, ""); });
-        }
+    if (T* component = object->getComponent<T>()) {
+        component->LoadSaveManager();
     }
 }
 
@@ -152,15 +154,16 @@ void OptionsHandler::SfxOnOff() {
     SaveManager& save = core::saveManager();
     save.state.sfxOn = readSwitch(sfxSlider, sfxHandle, "OptionsHandler sound-effects switch");
     save.Save();
-    refreshSfxCopy(world().findWithTag("Paddle"), "Paddle");
-    refreshSfxCopy(world().findWithTag("Counter"), "Counter");
-    refreshSfxCopy(world().find("LoadScene"), "SceneLoader");
-    refreshSfxCopy(world().find("LoseColider"), "LooseColider");
+    refreshSfxCopy<Paddle>(world().findWithTag("Paddle"));
+    refreshSfxCopy<Counter>(world().findWithTag("Counter"));
+    refreshSfxCopy<SceneLoader>(world().find("LoadScene"));
+    refreshSfxCopy<LooseColider>(world().find("LoseColider"));
+    refreshSfxCopy<clear>(world().find("Clear"));
     for (engine::GameObject* powerUp : world().findAllWithTag("PowerUp")) {
-        refreshSfxCopy(powerUp, "PowerUp");
+        refreshSfxCopy<PowerUp>(powerUp);
     }
     for (engine::GameObject* ball : world().findAllWithTag("Ball")) {
-        refreshSfxCopy(ball, "Ball");
+        refreshSfxCopy<Ball>(ball);
     }
 }
 

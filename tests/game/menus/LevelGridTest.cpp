@@ -61,7 +61,10 @@ TEST_P(LevelGridTest, OpensEveryReachedLevelShowsItsStarsAndScrolls) {
 INSTANTIATE_TEST_SUITE_P(Completed, LevelGridTest,
                          ::testing::Values(GridCase{0, 1, 0.0f}, GridCase{5, 6, 233.0f},
                                            GridCase{499, 500, 28892.0f},
-                                           GridCase{500, 500, 29125.0f}));
+                                           GridCase{500, 500, 29125.0f}),
+                         [](const ::testing::TestParamInfo<GridCase>& info) {
+                             return std::to_string(info.param.completed) + "done";
+                         });
 
 TEST(LevelGrid, ALockedLevelDoesNothingWhenPressed) {
     menutest::MenuWorld w("Main Menu");

@@ -15,6 +15,7 @@
 #include "game/playfield/PowerUp.h"
 #include "game/scenes/SceneLoader.h"
 #include "game/support/LevelWorld.h"
+#include "game/variants/clear.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ using testlevel::LevelWorld;
 std::vector<bool> sfxCopies(LevelWorld& lw) {
     std::vector<bool> copies{lw.paddle().getSfx(), CounterTestAccess::sfxOn(lw.counter()),
                              lw.comp<SceneLoader>("LoadScene").getSfxOn(),
-                             LooseColiderTestAccess::sfxOn(lw.loseColider())};
+                             LooseColiderTestAccess::sfxOn(lw.loseColider()),
+                             lw.comp<clear>("Clear").getSfxOn()};
     for (engine::GameObject* o : lw.world().findAllWithTag("PowerUp")) {
         copies.push_back(o->getComponent<PowerUp>()->getSfxOn());
     }
@@ -46,20 +48,20 @@ TEST(OptionsPanel, TheSoundSwitchRefreshesEveryCopyInTheLevel) {
     for (engine::GameObject* o : lw.world().findAllWithTag("Ball")) {
         o->getComponent<Ball>()->LoadSaveManager();
     }
-    ASSERT_EQ(sfxCopies(lw), std::vector<bool>(8, true));
+    ASSERT_EQ(sfxCopies(lw), std::vector<bool>(9, true));
     auto& slider = menutest::anyComponent<engine::Slider>(lw.world(), "SfxSlider");
     auto& options = menutest::anyComponent<OptionsHandler>(lw.world(), "OptionsHandler");
     slider.setValue(0.0f);
     EXPECT_FALSE(lw.record().sfxOn);
     EXPECT_FALSE(lw.storedRecord().sfxOn) << "the switch saves at once";
-    EXPECT_EQ(sfxCopies(lw), std::vector<bool>(8, false));
+    EXPECT_EQ(sfxCopies(lw), std::vector<bool>(9, false));
     EXPECT_EQ(menutest::anyComponent<engine::Image>(lw.world(), "SfxHandle").sprite()->path,
               "Buttons/off");
     EXPECT_TRUE(options.getSoundChange());
     lw.stepSeconds(0.6f);
     EXPECT_FALSE(options.getSoundChange()) << "lowered half a second later";
     slider.setValue(1.0f);
-    EXPECT_EQ(sfxCopies(lw), std::vector<bool>(8, true));
+    EXPECT_EQ(sfxCopies(lw), std::vector<bool>(9, true));
     EXPECT_EQ(menutest::anyComponent<engine::Image>(lw.world(), "SfxHandle").sprite()->path,
               "Buttons/on");
 }
