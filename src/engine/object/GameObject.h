@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/object/Component.h"
@@ -50,11 +51,19 @@ class GameObject {
     bool isBeingRemoved() const { return removing_; }
     bool survivesSceneLoad() const { return survivesLoad_; }
 
+    // The first component that is a T. Most look-ups name a component's exact type, which one
+    // comparison of type identities settles; the cast runs only for base classes.
     template <class T>
     T* getComponent() const {
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
-                return t;
+            Component* raw = c.get();
+            if (typeid(*raw) == typeid(T)) {
+                return static_cast<T*>(raw);
+            }
+            if constexpr (!std::is_final_v<T>) {
+                if (auto* t = dynamic_cast<T*>(raw)) {
+                    return t;
+                }
             }
         }
         return nullptr;

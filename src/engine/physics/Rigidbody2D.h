@@ -11,7 +11,7 @@ enum class BodyType { Dynamic, Kinematic, Static };
 
 // A 2D rigid body. Values set before the body exists in the physics world (right after a copy is
 // made, say) are kept and applied when it is created before the next step.
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
   public:
     BodyType bodyType() const { return bodyType_; }
     void setBodyType(BodyType type);
