@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/object/Component.h"
@@ -51,16 +50,17 @@ class GameObject {
     bool isBeingRemoved() const { return removing_; }
     bool survivesSceneLoad() const { return survivesLoad_; }
 
-    // The first component that is a T. Most look-ups name a component's exact type, which one
-    // comparison of type identities settles; the cast runs only for base classes.
+    // The first component that is a T. Most look-ups name a final class, which one pointer
+    // comparison per component settles; the cast runs only for base classes.
     template <class T>
     T* getComponent() const {
+        const void* key = exactTypeKey<T>();
         for (auto& c : components_) {
             Component* raw = c.get();
-            if (typeid(*raw) == typeid(T)) {
+            if (raw->exactKey() == key) {
                 return static_cast<T*>(raw);
             }
-            if constexpr (!std::is_final_v<T>) {
+            if (!std::is_final_v<T> || raw->exactKey() == nullptr) {
                 if (auto* t = dynamic_cast<T*>(raw)) {
                     return t;
                 }
@@ -74,7 +74,7 @@ class GameObject {
     template <class T, class... Args>
     T* addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        auto* raw = new T(std::forward<Args>(args)...);
+        auto* raw = Component::stamped(new T(std::forward<Args>(args)...));
         attach(std::unique_ptr<Component>(raw));
         return raw;
     }

@@ -395,7 +395,8 @@ void PhysicsWorld::buildFixtures(Record& r) {
 
 void PhysicsWorld::syncRecord(Record& r) {
     GameObject& o = *r.object;
-    bool wanted = o.activeInHierarchy() && (r.rigidbody != nullptr || !r.colliders.empty());
+    bool wanted = o.activeInHierarchy() && (r.rigidbody != nullptr || !r.colliders.empty()) &&
+                  (r.rigidbody == nullptr || r.rigidbody->simulated_);
     if (!wanted) {
         if (r.body != nullptr && r.body->IsEnabled()) {
             r.body->SetEnabled(false);
@@ -490,13 +491,14 @@ void PhysicsWorld::step(float dt) {
         Transform& t = r->object->transform();
         Vec3 p = t.position();
         t.setPosition({bp.x, bp.y, p.z});
+        // Read back what was written, so rounding in the parent chain is not taken for a move. A
+        // body that does not turn keeps the angle it was synced with.
         if (r->rigidbody != nullptr && !r->rigidbody->freezeRotation_) {
             t.setRotation(Quat::fromEulerZ(r->body->GetAngle() * 57.29578f));
+            r->syncedAngle = angleOf(*r->object);
         }
-        // Read back what was written, so rounding in the parent chain is not taken for a move.
         Vec3 written = t.position();
         r->syncedPosition = {written.x, written.y};
-        r->syncedAngle = angleOf(*r->object);
         r->syncedStamp = t.poseStamp();
     }
 }

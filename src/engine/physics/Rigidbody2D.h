@@ -21,12 +21,17 @@ class Rigidbody2D final : public Component {
     void setGravityScale(float g);
     bool freezeRotation() const { return freezeRotation_; }
     bool continuous() const { return continuous_; }
+    // A body that is not simulated takes no part in the physics: it neither moves nor touches
+    // anything, and costs the physics nothing, until it is simulated again.
+    bool simulated() const { return simulated_; }
+    void setSimulated(bool simulated) { simulated_ = simulated; }
 
     // Scene fields.
     BodyType bodyType_ = BodyType::Dynamic;
     float gravityScale_ = 1.0f;
     bool freezeRotation_ = true;
     bool continuous_ = false;
+    bool simulated_ = true;
     Vec2 velocity_{};
 
   private:

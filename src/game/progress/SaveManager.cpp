@@ -45,6 +45,11 @@ void SaveManager::Load() {
         Save();
         return;
     }
+    // Every component that starts reads the record; the text is parsed again only when it changed.
+    if (parsed_ && *text == parsedText_) {
+        state = parsedState_;
+        return;
+    }
     try {
         state = Helper::Deserialize(*text);
     } catch (const SaveFormatError& e) {
@@ -64,7 +69,11 @@ void SaveManager::Load() {
             " entries each; padded with zeros or cut and saved, the original kept under \"" +
             kUnreadableKey + "\"");
         Save();
+        return;
     }
+    parsedText_ = *text;
+    parsedState_ = state;
+    parsed_ = true;
 }
 
 void SaveManager::Save() {

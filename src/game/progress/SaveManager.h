@@ -37,5 +37,10 @@ class SaveManager final : public engine::Component {
   private:
     void keepUnreadable(const std::string& text, const std::string& reason);
 
+    // The stored text last parsed and what it gave.
+    bool parsed_ = false;
+    std::string parsedText_;
+    SaveState parsedState_;
+
     static SaveManager* instance_;
 };
