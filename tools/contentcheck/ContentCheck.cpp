@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TargetCheck.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
@@ -88,7 +89,8 @@ std::vector<std::string> run(const Options& options) {
     // 1. Every scene builds.
     for (const auto& scene : world.scenes().sceneNames()) {
         try {
-            world.scenes().validate(scene);
+            world.scenes().validate(
+                scene, [&](engine::World& built) { checkLevelTargets(built, scene, problems); });
         } catch (const std::exception& e) {
             problems.push_back(std::string("scene \"") + scene + "\" does not load: " + e.what());
         }

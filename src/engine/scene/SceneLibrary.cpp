@@ -6,8 +6,10 @@
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/resources/JsonFile.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldValues.h"
+#include "engine/scene/SceneComposition.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -77,6 +79,8 @@ class SceneReader : public FieldReader {
 }  // namespace
 
 SceneLibrary::SceneLibrary(World& world) : world_(world) {
+    // Scenes made at build time come first, so an authored file of the same name takes their place.
+    scan(world.resources().assetDir() + "/scenes");
     scan(world.resources().contentDir() + "/scenes");
     scan(world.resources().contentDir() + "/levels");
 }
@@ -94,14 +98,13 @@ void SceneLibrary::scan(const std::string& dir) {
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-        std::ifstream in(file);
         json doc;
         try {
-            doc = json::parse(in);
-        } catch (const std::exception& e) {
+            doc = readJsonFile(file.string());
+        } catch (const JsonFileError& e) {
             // Kept as a scene with a broken document, so loading it reports the problem.
             std::string name = file.stem().string();
-            Log::write("scene: " + file.string() + " is not valid JSON: " + e.what());
+            Log::write(std::string("scene: ") + e.what());
             scenes_[name] = {file.string(), json{{"error", e.what()}}};
             continue;
         }
@@ -153,8 +156,7 @@ void SceneLibrary::collect(const std::string& name, std::vector<const Source*>& 
                          (chain.empty() ? "" : " (included by \"" + chain.back() + "\")"));
     }
     if (source->doc.contains("error")) {
-        throw SceneError(source->file +
-                         ": not valid JSON: " + source->doc["error"].get<std::string>());
+        throw SceneError(source->doc["error"].get<std::string>());
     }
     chain.push_back(name);
     if (source->doc.contains("include")) {
@@ -175,20 +177,18 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
                                          const std::string& parentPath,
                                          std::vector<PendingFields>& pending,
                                          std::vector<GameObject*>& created) const {
-    json spec = given;
+    // Only an object made from a kind needs a copy; the others are read where they stand.
+    json merged;
     if (given.contains("kind")) {
         const std::string kind = given["kind"].is_string() ? given["kind"].get<std::string>() : "";
         if (!kinds.contains(kind)) {
-            throw SceneError(where(file, parentPath) + ": kind \"" + kind +
-                             "\" is not defined in \"kinds\"");
+            const std::string own = given.value("name", std::string(GameObject::kDefaultName));
+            throw SceneError(where(file, parentPath.empty() ? own : parentPath + "/" + own) +
+                             ": kind \"" + kind + "\" is not defined in \"kinds\"");
         }
-        spec = kinds[kind];
-        for (auto it = given.begin(); it != given.end(); ++it) {
-            if (it.key() != "kind") {
-                spec[it.key()] = it.value();
-            }
-        }
+        merged = mergeSpec(kinds[kind], given);
     }
+    const json& spec = given.contains("kind") ? merged : given;
     std::string name = spec.value("name", std::string(GameObject::kDefaultName));
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     for (auto it = spec.begin(); it != spec.end(); ++it) {
@@ -204,8 +204,12 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
         }
         if (spec.contains("layer")) {
             const json& layer = spec["layer"];
-            int n = layer.is_string() ? world.physics().layerByName(layer.get<std::string>())
-                                      : layer.get<int>();
+            int n = -1;
+            if (layer.is_string()) {
+                n = world.physics().layerByName(layer.get<std::string>());
+            } else if (layer.is_number_integer() && layer >= 0 && layer < PhysicsWorld::kLayers) {
+                n = layer.get<int>();
+            }
             if (n < 0 || n >= PhysicsWorld::kLayers) {
                 throw SceneError(where(file, path) + ": layer " + layer.dump() +
                                  " is not a layer of the build");
@@ -220,7 +224,7 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             Vec3 p;
             const json& v = spec["position"];
             if (v.is_array() && v.size() == 2) {
-                p = {v[0].get<float>(), v[1].get<float>(), 0.0f};
+                p = {fields::number(v[0]), fields::number(v[1]), 0.0f};
             } else {
                 fields::read(v, p, reader);
             }
@@ -230,7 +234,7 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             const json& v = spec["rotation"];
             Quat q;
             if (v.is_number()) {
-                q = Quat::fromEulerZ(v.get<float>());
+                q = Quat::fromEulerZ(fields::number(v));
             } else {
                 fields::read(v, q, reader);
             }
@@ -240,9 +244,10 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             const json& v = spec["scale"];
             Vec3 s{1, 1, 1};
             if (v.is_number()) {
-                s = {v.get<float>(), v.get<float>(), v.get<float>()};
+                const float k = fields::number(v);
+                s = {k, k, k};
             } else if (v.is_array() && v.size() == 2) {
-                s = {v[0].get<float>(), v[1].get<float>(), 1.0f};
+                s = {fields::number(v[0]), fields::number(v[1]), 1.0f};
             } else {
                 fields::read(v, s, reader);
             }
@@ -293,13 +298,18 @@ void SceneLibrary::build(World& target, const std::string& scene, std::vector<Ga
     std::vector<std::string> chain;
     collect(scene, sources, chain);
     std::vector<PendingFields> pending;
+    SceneParts parts;
     for (const Source* source : sources) {
-        json kinds = source->doc.value("kinds", json::object());
+        parts.add(source->doc, source->file);
         if (source->doc.contains("objects")) {
             for (const json& spec : source->doc["objects"]) {
-                roots.push_back(&createFromSpec(target, spec, kinds, nullptr, source->file, "",
-                                                pending, created));
+                roots.push_back(&createFromSpec(target, spec, parts.kinds(), nullptr, source->file,
+                                                "", pending, created));
             }
+        }
+        for (const json& spec : parts.gridObjects(source->doc, source->file)) {
+            roots.push_back(&createFromSpec(target, spec, parts.kinds(), nullptr, source->file, "",
+                                            pending, created));
         }
     }
     SceneReader reader(target, created);
@@ -380,7 +390,8 @@ void SceneLibrary::instantiateScene(const std::string& scene) {
     }
 }
 
-void SceneLibrary::validate(const std::string& scene) const {
+void SceneLibrary::validate(const std::string& scene,
+                            const std::function<void(World& built)>& inspect) const {
     WorldConfig config;
     config.contentDir = world_.resources().contentDir();
     config.assetDir = world_.resources().assetDir();
@@ -389,9 +400,20 @@ void SceneLibrary::validate(const std::string& scene) const {
     std::vector<GameObject*> roots;
     // No creation hook runs in the scratch world, so validating touches no store or service.
     build(scratch, scene, created, roots);
-    for (auto it = created.rbegin(); it != created.rend(); ++it) {
-        (*it)->components_.clear();
+    auto dropComponents = [&created] {
+        for (auto it = created.rbegin(); it != created.rend(); ++it) {
+            (*it)->components_.clear();
+        }
+    };
+    if (inspect) {
+        try {
+            inspect(scratch);
+        } catch (...) {
+            dropComponents();
+            throw;
+        }
     }
+    dropComponents();
 }
 
 }  // namespace engine

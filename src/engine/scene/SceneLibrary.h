@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -32,8 +33,10 @@ class SceneLibrary {
     // Creates the scene's objects in the world and runs their creation hooks; throws SceneError on
     // bad content, leaving no object of the scene behind.
     void instantiateScene(const std::string& scene);
-    // Builds the scene in a scratch world to prove it loads; throws SceneError if not.
-    void validate(const std::string& scene) const;
+    // Builds the scene in a scratch world to prove it loads; throws SceneError if not. `inspect`,
+    // when given, sees the built objects (with their fields, before any hook runs).
+    void validate(const std::string& scene,
+                  const std::function<void(World& built)>& inspect = {}) const;
 
   private:
     struct Source {

@@ -100,7 +100,8 @@ inline constexpr const char* kClips[] = {"Sounds/win",
                                          "Sounds/Sfx/laserGunCol",
                                          "Sounds/Sfx/magnet",
                                          "Sounds/Sfx/yes",
-                                         "Sounds/Sfx/bulletInstantiate"};
+                                         "Sounds/Sfx/bulletInstantiate",
+                                         "Sounds/Sfx/clear"};
 
 struct SceneSpec {
     std::string name = "Level 7";
@@ -231,6 +232,7 @@ struct CounterTestAccess {
     static float& timeTillScore(Counter& c) { return c.timeTillScore; }
     static const std::string& resultStars(Counter& c) { return c.resultStars; }
     static int32_t& shakeUp(Counter& c) { return c.shakecounterUp; }
+    static int32_t& lives(Counter& c) { return c.numOfLives; }
 };
 
 struct BallTestAccess {
