@@ -52,13 +52,16 @@ class GameObject {
 
     // The first component that is a T. Most look-ups name a final class, which one pointer
     // comparison per component settles; the cast runs only for base classes.
+    // An interface that is no component itself is found by the cast alone.
     template <class T>
     T* getComponent() const {
         const void* key = exactTypeKey<T>();
         for (auto& c : components_) {
             Component* raw = c.get();
-            if (raw->exactKey() == key) {
-                return static_cast<T*>(raw);
+            if constexpr (std::is_base_of_v<Component, T>) {
+                if (raw->exactKey() == key) {
+                    return static_cast<T*>(raw);
+                }
             }
             if (!std::is_final_v<T> || raw->exactKey() == nullptr) {
                 if (auto* t = dynamic_cast<T*>(raw)) {
