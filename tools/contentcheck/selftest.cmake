@@ -12,7 +12,8 @@ foreach(expected
     "sound \"Sounds/Sfx/noSuchSound\""
     "scene \"No Such Scene\" is not in the build"
     "scene \"Broken\" does not load"
-    "contentcheck: 7 problem")
+    "levels \"Level 1\" and \"Level 2\" have the same layout"
+    "contentcheck: 8 problem")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the checker did not report: ${expected}\n${out}")

@@ -77,7 +77,10 @@ class SceneReader : public FieldReader {
 };
 }  // namespace
 
-SceneLibrary::SceneLibrary(World& world) : world_(world) {
+SceneLibrary::SceneLibrary(World& world, bool readFiles) : world_(world) {
+    if (!readFiles) {
+        return;
+    }
     // Scenes made at build time come first, so an authored file of the same name takes their place.
     scan(world.resources().assetDir() + "/scenes");
     scan(world.resources().contentDir() + "/scenes");
@@ -384,15 +387,22 @@ void SceneLibrary::instantiateScene(const std::string& scene) {
     }
 }
 
-void SceneLibrary::validate(const std::string& scene) const {
+void SceneLibrary::validate(
+    const std::string& scene,
+    const std::function<void(const std::vector<GameObject*>&)>& inspect) const {
     WorldConfig config;
     config.contentDir = world_.resources().contentDir();
     config.assetDir = world_.resources().assetDir();
+    // The scenes come from this library; the scratch world only holds the objects.
+    config.readScenes = false;
     World scratch(config);
     std::vector<GameObject*> created;
     std::vector<GameObject*> roots;
     // No creation hook runs in the scratch world, so validating touches no store or service.
     build(scratch, scene, created, roots);
+    if (inspect) {
+        inspect(created);
+    }
     for (auto it = created.rbegin(); it != created.rend(); ++it) {
         (*it)->components_.clear();
     }

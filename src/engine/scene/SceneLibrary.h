@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -23,7 +24,8 @@ class SceneError : public std::runtime_error {
 // fields on the objects of its templates.
 class SceneLibrary {
   public:
-    explicit SceneLibrary(World& world);
+    // Reads the scene files of the world's content and generated assets, unless told not to.
+    explicit SceneLibrary(World& world, bool readFiles = true);
 
     bool has(const std::string& scene) const { return scenes_.count(scene) > 0; }
     std::vector<std::string> sceneNames() const;
@@ -32,8 +34,10 @@ class SceneLibrary {
     // Creates the scene's objects in the world and runs their creation hooks; throws SceneError on
     // bad content, leaving no object of the scene behind.
     void instantiateScene(const std::string& scene);
-    // Builds the scene in a scratch world to prove it loads; throws SceneError if not.
-    void validate(const std::string& scene) const;
+    // Builds the scene in a scratch world to prove it loads; throws SceneError if not. `inspect`
+    // sees every object built, with its fields set and before any hook has run.
+    void validate(const std::string& scene,
+                  const std::function<void(const std::vector<GameObject*>&)>& inspect = {}) const;
 
   private:
     struct Source {
