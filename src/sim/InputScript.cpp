@@ -1,7 +1,12 @@
 #include "sim/InputScript.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/input/Input.h"
@@ -15,7 +20,29 @@ float number(const std::string& text, const std::string& where) {
     if (text.empty() || end == nullptr || *end != '\0') {
         throw InputScript::Error(where + ": \"" + text + "\" is not a number");
     }
+    // A pointer at NaN or infinity has no place on the screen; it would only lose the ball.
+    if (!std::isfinite(v)) {
+        throw InputScript::Error(where + ": \"" + text + "\" is not a finite number");
+    }
     return v;
+}
+
+// Frame numbers are kept as int; a larger one would wrap round to an early frame.
+int frameNumber(const std::string& text, const std::string& where) {
+    errno = 0;
+    char* end = nullptr;
+    const long long frame = std::strtoll(text.c_str(), &end, 10);
+    const bool digitsOnly = !text.empty() && end != nullptr && *end == '\0' &&
+                            (text[0] == '+' || std::isdigit(static_cast<unsigned char>(text[0])));
+    if (!digitsOnly || frame < 0) {
+        throw InputScript::Error(where + ": a line starts with its frame number, not \"" + text +
+                                 "\"");
+    }
+    if (errno == ERANGE || frame > std::numeric_limits<int>::max()) {
+        throw InputScript::Error(where + ": frame " + text + " is past the last frame " +
+                                 std::to_string(std::numeric_limits<int>::max()));
+    }
+    return static_cast<int>(frame);
 }
 }  // namespace
 
@@ -36,11 +63,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& sourc
         if (!(words >> frameText)) {
             continue;
         }
-        char* end = nullptr;
-        long frame = std::strtol(frameText.c_str(), &end, 10);
-        if (end == nullptr || *end != '\0' || frame < 0) {
-            throw Error(where + ": a line starts with its frame number, not \"" + frameText + "\"");
-        }
+        const int frame = frameNumber(frameText, where);
         Command c;
         if (!(words >> c.verb)) {
             throw Error(where + ": frame " + frameText + " has no command");
@@ -64,12 +87,16 @@ InputScript InputScript::parse(const std::string& text, const std::string& sourc
                 number(a, where);
             }
         }
-        script.commands_[static_cast<int>(frame)].push_back(std::move(c));
+        script.commands_[frame].push_back(std::move(c));
     }
     return script;
 }
 
 InputScript InputScript::load(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        throw Error(path + ": is a folder, not an input script");
+    }
     std::ifstream in(path);
     if (!in) {
         throw Error(path + ": cannot be read");

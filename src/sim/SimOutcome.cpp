@@ -2,6 +2,7 @@
 #include "engine/services/MemoryGamesService.h"
 #include "game/level/Counter.h"
 #include "game/playfield/LooseColider.h"
+#include "game/progress/SaveManager.h"
 #include "sim/SimReport.h"
 
 namespace sim {
@@ -22,6 +23,9 @@ void addOutcome(engine::World& world, nlohmann::json& out) {
     out["score"] = level != nullptr ? level->getHighScore() : 0;
     out["stars"] = won ? level->getNumOfStarsPerLevel() : 0;
     out["lives"] = level != nullptr ? level->getLives() : 0;
+    // Whether the store holds the record as the run left it (a win included).
+    SaveManager* save = SaveManager::instance();
+    out["saved"] = save != nullptr && save->isSaved();
 }
 
 bool runFinished(engine::World& world) {

@@ -93,5 +93,6 @@ int main(int argc, char** argv) {
     sim::addOutcome(world, out);
     sim::addReports(games, out);
     std::cout << out.dump() << std::endl;
-    return 0;
+    // A win that the store did not take is a failure of the run, whatever the game showed.
+    return out["won"] == true && out["saved"] == false ? 3 : 0;
 }

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BossCheck.h"
+#include "TargetCheck.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneLibrary.h"
@@ -80,11 +82,11 @@ void collectNames(const nlohmann::json& objects, const nlohmann::json& kinds,
 }
 
 // What the player sees of a level: where its targets and bricks stand, and of which kind.
-std::string levelLayout(const std::vector<engine::GameObject*>& objects) {
+std::string levelLayout(const engine::World& built) {
     static const std::set<std::string> placed = {"Brick",  "Brick2", "Brick3",  "Brick4",
                                                  "BrickU", "Switch", "Diamond", "Boss"};
     std::vector<std::string> items;
-    for (const engine::GameObject* o : objects) {
+    for (const auto& o : built.objects()) {
         if (placed.count(o->tag()) == 0) {
             continue;
         }
@@ -119,15 +121,19 @@ std::vector<std::string> run(const Options& options) {
     std::map<std::string, std::string> layouts;  // layout -> the first level that has it
     for (const auto& scene : world.scenes().sceneNames()) {
         try {
-            world.scenes().validate(scene, [&](const std::vector<engine::GameObject*>& objects) {
-                for (const engine::GameObject* o : objects) {
+            world.scenes().validate(scene, [&](engine::World& built) {
+                checkLevelTargets(built, scene, problems);
+                if (auto problem = bossProblem(built, scene)) {
+                    problems.push_back(*problem);
+                }
+                for (const auto& o : built.objects()) {
                     names.insert(o->name());
                     tags.insert(o->tag());
                 }
                 if (scene.rfind("Level ", 0) != 0) {
                     return;
                 }
-                auto [it, fresh] = layouts.emplace(levelLayout(objects), scene);
+                auto [it, fresh] = layouts.emplace(levelLayout(built), scene);
                 if (!fresh) {
                     problems.push_back("levels \"" + it->second + "\" and \"" + scene +
                                        "\" have the same layout");

@@ -12,8 +12,11 @@ foreach(expected
     "sound \"Sounds/Sfx/noSuchSound\""
     "scene \"No Such Scene\" is not in the build"
     "scene \"Broken\" does not load"
+    "scene \"Level 40 Boss\": its bosses start with 0 hit points"
+    "scene \"Level 9\": a switch level with numOfSwitches 3 and 2 switch(es) can never be won"
+    "scene \"Level 10\": a diamond level with numOfDiamonds 4 and 0 diamond(s) can never be won"
     "levels \"Level 1\" and \"Level 2\" have the same layout"
-    "contentcheck: 8 problem")
+    "contentcheck: 11 problem")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the checker did not report: ${expected}\n${out}")

@@ -33,8 +33,8 @@ std::set<int> numberList(const std::string& text) {
 // What a level holds, read from the built scene: its type by the targets in it, and its bricks.
 void describe(engine::World& world, LevelRow& row) {
     std::map<std::string, int> tags;
-    world.scenes().validate(row.scene, [&](const std::vector<engine::GameObject*>& objects) {
-        for (const engine::GameObject* o : objects) {
+    world.scenes().validate(row.scene, [&](engine::World& built) {
+        for (const auto& o : built.objects()) {
             ++tags[o->tag()];
         }
     });

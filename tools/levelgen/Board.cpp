@@ -8,6 +8,10 @@ bool breakable(char c) {
     return c >= '1' && c <= '4';
 }
 
+bool reachedFor(char c) {
+    return breakable(c) || c == 'S' || c == 'D';
+}
+
 int Board::count(const std::string& symbols) const {
     int n = 0;
     for (const auto& row : rows) {
@@ -92,7 +96,7 @@ std::vector<std::pair<int, int>> Board::unreachable() const {
     std::vector<std::pair<int, int>> out;
     for (int r = 0; r < kHeight; ++r) {
         for (int c = 0; c < kWidth; ++c) {
-            if (breakable(at(r, c)) && !seen[r][c]) {
+            if (reachedFor(at(r, c)) && !seen[r][c]) {
                 out.emplace_back(r, c);
             }
         }

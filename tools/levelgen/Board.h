@@ -6,7 +6,8 @@
 namespace levelgen {
 
 // The playfield's brick grid as text: kWidth columns, up to kHeight rows from the top, one
-// character per cell in the brick palette's legend ('1' to '4' hits, '#' unbreakable, '.' empty).
+// character per cell in the legend ('1' to '4' hits, '#' unbreakable, 'S' switch, 'D' diamond,
+// '.' empty).
 // While a shape is drawn, 'X' marks a filled cell and 'o' an accent cell.
 struct Board {
     static constexpr int kWidth = 10;
@@ -26,13 +27,15 @@ struct Board {
     void mirrorLeftToRight();
     // Moves every row down by n (n > 0) or up (n < 0), dropping what falls off.
     void shift(int n);
-    // Breakable cells that the ball cannot reach from below without passing unbreakable ones.
+    // Bricks and targets that the ball cannot reach from below without passing unbreakable ones.
     std::vector<std::pair<int, int>> unreachable() const;
-    // Turns unbreakable cells next to the reachable space into empty ones until every breakable
-    // cell can be reached; returns how many it opened.
+    // Turns unbreakable cells next to the reachable space into empty ones until every brick and
+    // target can be reached; returns how many it opened.
     int openUp();
 };
 
 bool breakable(char c);
+// A brick, switch or diamond: something the ball must get to.
+bool reachedFor(char c);
 
 }  // namespace levelgen

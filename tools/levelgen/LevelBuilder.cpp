@@ -64,7 +64,7 @@ Shape drawFigure(const LevelPlan& plan, Family family, int maxHeight, Random& rn
     Shape best;
     int bestError = 1 << 30;
     for (int attempt = 0; attempt < 14; ++attempt) {
-        const int height = rng.between(3, maxHeight);
+        const int height = rng.between(std::min(3, maxHeight), maxHeight);
         Shape s = drawShape(family, height, rng, pictures);
         if (s.board.lowestRow() >= maxHeight) {
             continue;
@@ -152,6 +152,87 @@ void addMovingBricks(Level& level, Random& rng) {
     }
 }
 
+bool emptyOrEdge(const Board& b, int r, int c) {
+    return !b.inside(r, c) || b.at(r, c) == '.';
+}
+
+// Switches and diamonds stand in empty cells whose neighbours above and below are empty too (their
+// art reaches into those rows), away from the rows that moving bricks sweep; where the figure
+// leaves no such cell, bricks make room.
+void addTargets(Level& level, char symbol, int count, Random& rng) {
+    Board& b = level.board;
+    std::vector<int> sweptRows;
+    for (const auto& p : level.pieces) {
+        sweptRows.push_back(static_cast<int>(std::lround((kOriginY - p.y) / kStepY)));
+    }
+    auto swept = [&](int r) {
+        for (int s : sweptRows) {
+            if (std::abs(s - r) <= 1) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int placed = 0; placed < count; ++placed) {
+        std::vector<std::pair<int, int>> free;
+        std::vector<std::pair<int, int>> carve;
+        for (int r = 0; r < Board::kHeight; ++r) {
+            for (int c = 0; c < Board::kWidth; ++c) {
+                if (swept(r) || b.at(r, c) == '#' || b.at(r, c) == 'S' || b.at(r, c) == 'D') {
+                    continue;
+                }
+                // Keep targets apart: no other target in the neighbouring columns of these rows.
+                bool crowded = false;
+                for (int dr = -2; dr <= 2 && !crowded; ++dr) {
+                    for (int dc = -1; dc <= 1 && !crowded; ++dc) {
+                        crowded = b.inside(r + dr, c + dc) &&
+                                  (b.at(r + dr, c + dc) == 'S' || b.at(r + dr, c + dc) == 'D');
+                    }
+                }
+                if (crowded) {
+                    continue;
+                }
+                if (b.at(r, c) == '.' && emptyOrEdge(b, r - 1, c) && emptyOrEdge(b, r + 1, c)) {
+                    free.emplace_back(r, c);
+                } else if (b.at(r, c) != '.') {
+                    carve.emplace_back(r, c);
+                }
+            }
+        }
+        const auto& from = free.empty() ? carve : free;
+        if (from.empty()) {
+            return;
+        }
+        auto [r, c] = rng.pick(from);
+        for (int dr = -1; dr <= 1; ++dr) {
+            if (b.inside(r + dr, c) && b.at(r + dr, c) != '#') {
+                b.set(r + dr, c, '.');
+            }
+        }
+        b.set(r, c, symbol);
+    }
+    b.openUp();
+}
+
+void addBosses(Level& level, Random& rng) {
+    const bool single = level.plan.bosses.size() == 1;
+    for (size_t i = 0; i < level.plan.bosses.size(); ++i) {
+        const BossPlan& boss = level.plan.bosses[i];
+        Piece p;
+        p.kind = boss.kind;
+        p.name = single ? "Boss" : (i == 0 ? "Boss Left" : "Boss Right");
+        // A lone boss hovers at a height of its own in each level.
+        p.x = single ? round3(boss.x + rng.between(-0.8, 0.8)) : boss.x;
+        p.y = single ? round3(boss.y + rng.between(-0.3, 0.5)) : boss.y;
+        p.set["Boss"] = {{"numOfHits", boss.hits},
+                         {"speed", round3(boss.speed)},
+                         {"minPositionX", boss.minX},
+                         {"maxPositionX", boss.maxX}};
+        p.set["BossAnimation"] = {{"numOfHits", boss.hits}};
+        level.pieces.push_back(p);
+    }
+}
+
 }  // namespace
 
 double columnX(int column) {
@@ -174,10 +255,11 @@ std::string Level::signature() const {
     for (const auto& row : board.rows) {
         s += row + "/";
     }
+    // Pieces by what the player tells apart: a boss is a boss, a moving brick a brick of its hits.
     for (const auto& p : pieces) {
+        const std::string look = p.kind.rfind("boss", 0) == 0 ? "boss" : p.kind;
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%s@%.2f,%.2f;", p.kind.c_str(), static_cast<double>(p.x),
-                      static_cast<double>(p.y));
+        std::snprintf(buf, sizeof buf, "%s@%.2f,%.2f;", look.c_str(), p.x, p.y);
         s += buf;
     }
     return s;
@@ -188,7 +270,7 @@ Level buildLevel(const LevelPlan& plan, Random& rng, const Pictures& pictures) {
     level.plan = plan;
     // Boss levels keep the upper rows for the bosses and set a low shield of bricks.
     const bool boss = plan.type == GameType::Boss;
-    const int maxHeight = boss ? 4 : (plan.moving > 0 ? 10 : 11);
+    const int maxHeight = boss ? (plan.bosses.size() > 1 ? 2 : 3) : (plan.moving > 0 ? 10 : 11);
     const Family family = chooseFamily(plan, rng);
     Shape shape = drawFigure(plan, family, maxHeight, rng, pictures);
     level.figure = shape.name;
@@ -196,19 +278,29 @@ Level buildLevel(const LevelPlan& plan, Random& rng, const Pictures& pictures) {
     // Smaller figures sit a little lower at times, nearer the paddle.
     const int room = maxHeight - 1 - level.board.lowestRow();
     if (boss) {
-        level.board.shift(6);
+        level.board.shift(Board::kHeight - 1 - level.board.lowestRow());
     } else if (room > 0) {
         level.board.shift(rng.between(0, std::min(room, 3)));
     }
     assignKinds(level.board, plan, shape.board.count("#") > 0, rng);
     if (level.board.count("1234") < 4) {
         // A figure that came out nearly empty gets a plain row, so no level is trivial.
+        const int row = std::min(level.board.lowestRow() + 1, Board::kHeight - 1);
         for (int c = 1; c < Board::kWidth - 1; ++c) {
-            level.board.set(level.board.lowestRow() + 1, c, '1');
+            level.board.set(row, c, '1');
         }
     }
     if (plan.moving > 0) {
         addMovingBricks(level, rng);
+    }
+    if (plan.type == GameType::Switch) {
+        addTargets(level, 'S', plan.switches, rng);
+        level.plan.switches = level.board.count("S");
+    } else if (plan.type == GameType::Diamonds) {
+        addTargets(level, 'D', plan.diamonds, rng);
+        level.plan.diamonds = level.board.count("D");
+    } else if (boss) {
+        addBosses(level, rng);
     }
     return level;
 }

@@ -19,6 +19,36 @@ bool has(const std::vector<std::string>& variants, const char* type) {
     return std::find(variants.begin(), variants.end(), type) != variants.end();
 }
 
+// The 21 boss levels (15, 25, 50, ... 500) meet the five bosses in turn, each time with more hit
+// points and a quicker step; every hundredth level brings two at once.
+void planBosses(LevelPlan& p) {
+    static const char* const kinds[] = {"bossEmber", "bossFrost", "bossBramble", "bossVolt",
+                                        "bossAbyss"};
+    const int k = p.number == 15 ? 0 : p.number / 25;  // 0 to 20
+    const bool two = p.number % 100 == 0;
+    const int hits = static_cast<int>(std::lround(10 + 2.5 * k));
+    const double speed = std::min(0.05, 0.02 + 0.0015 * k);
+    for (int i = 0; i < (two ? 2 : 1); ++i) {
+        BossPlan b;
+        b.kind = kinds[(k + i * 2) % 5];
+        b.speed = speed;
+        if (two) {
+            // One high on the left, one lower on the right, as in the first two-boss level.
+            b.hits = std::max(6, hits * 6 / 10);
+            b.x = i == 0 ? 0.6 : 5.0;
+            b.y = i == 0 ? 15.0 : 13.2;
+            b.minX = i == 0 ? 1.1 : 5.4;
+            b.maxX = i == 0 ? 3.2 : 7.4;
+        } else {
+            b.hits = hits;
+        }
+        p.bosses.push_back(b);
+    }
+    // A low shield of bricks below the bosses.
+    p.bricks = static_cast<int>(std::lround(6 + 10 * p.difficulty));
+    p.moving = 0;
+}
+
 }  // namespace
 
 LevelPlan planLevel(int number, const std::vector<std::string>& variants) {
@@ -39,31 +69,16 @@ LevelPlan planLevel(int number, const std::vector<std::string>& variants) {
 
     if (isBossLevel(number) && has(variants, "Boss")) {
         p.type = GameType::Boss;
-        // Later bosses take more hits and move faster; some levels bring two.
-        const bool two = number == 25 || number % 100 == 0 || number == 450;
-        const int total = static_cast<int>(std::lround(12 + 38 * d));
-        const int count = two ? 2 : 1;
-        for (int k = 0; k < count; ++k) {
-            BossPlan b;
-            b.hits = std::max(6, total / count);
-            b.speed = static_cast<float>(0.02 + 0.03 * d);
-            if (two) {
-                b.minX = k == 0 ? 0.3f : 4.6f;
-                b.maxX = k == 0 ? 3.8f : 8.1f;
-                b.y = k == 0 ? 14.6f : 13.2f;
-            }
-            p.bosses.push_back(b);
-        }
-        // A thin shield of bricks below the bosses.
-        p.bricks = static_cast<int>(std::lround(6 + 10 * d));
-        p.moving = 0;
+        planBosses(p);
     } else if (number % 10 == 4 && has(variants, "Switch")) {
         p.type = GameType::Switch;
         p.switches = 2 + static_cast<int>(std::lround(3 * d));
+        p.bricks = p.bricks * 2 / 3;
     } else if (number % 10 == 8 && has(variants, "Diamonds")) {
         p.type = GameType::Diamonds;
         p.diamonds = 1 + (d > 0.4 ? 1 : 0);
         p.diamondHits = 3 + static_cast<int>(std::lround(5 * d));
+        p.bricks = p.bricks * 2 / 3;
     }
     return p;
 }

@@ -8,11 +8,13 @@ namespace levelgen {
 enum class GameType { Brick, Switch, Diamonds, Boss };
 
 struct BossPlan {
+    std::string kind;  // a boss kind of the "Bosses" template
     int hits = 30;
-    float speed = 0.03f;
-    float minX = 0.5f;
-    float maxX = 6.5f;
-    float y = 14.5f;
+    double speed = 0.03;
+    double x = 3.2;  // where it is placed (it starts 1 unit to the right)
+    double y = 14.2;
+    double minX = 0.9;
+    double maxX = 7.5;
 };
 
 // What a level number asks for, before any figure is drawn: its world, how hard it is and what its

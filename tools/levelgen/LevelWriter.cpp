@@ -30,6 +30,28 @@ nlohmann::json counterFields(const LevelPlan& plan) {
     return fields;
 }
 
+nlohmann::json change(const char* object, const char* component, nlohmann::json fields) {
+    return {{"object", object}, {"component", component}, {"fields", std::move(fields)}};
+}
+
+// The level state's type and targets, the HUD's icon for them, the health bar's boss count.
+std::vector<nlohmann::json> overrides(const LevelPlan& plan) {
+    std::vector<nlohmann::json> out;
+    if (plan.type == GameType::Brick) {
+        return out;
+    }
+    out.push_back(change("Counter", "Counter", counterFields(plan)));
+    if (plan.type == GameType::Switch) {
+        out.push_back(change("HUD/Progress/Icon", "Image", {{"sprite", "UI/hudSwitch"}}));
+    } else if (plan.type == GameType::Diamonds) {
+        out.push_back(change("HUD/Progress/Icon", "Image", {{"sprite", "UI/hudDiamond"}}));
+    } else if (plan.bosses.size() > 1) {
+        out.push_back(change("BossCanvas/BossHealth/Fill", "HealthBar",
+                             {{"numberOfBosses", static_cast<int>(plan.bosses.size())}}));
+    }
+    return out;
+}
+
 }  // namespace
 
 void writeLevel(const Level& level, uint64_t seed, std::ostream& out) {
@@ -39,12 +61,16 @@ void writeLevel(const Level& level, uint64_t seed, std::ostream& out) {
                   static_cast<unsigned long long>(seed), level.figure.c_str(), plan.difficulty);
     out << "{\n";
     out << "  \"scene\": " << nlohmann::json(plan.sceneName()).dump() << ",\n";
-    out << "  \"include\": [\"Level Template\", \"World " << plan.world << "\"],\n";
+    out << "  \"include\": [\"Level Template\", \"World " << plan.world << "\""
+        << (plan.type == GameType::Boss ? ", \"Bosses\"" : "") << "],\n";
     out << "  \"comment\": " << nlohmann::json(about).dump() << ",\n";
-    if (plan.type != GameType::Brick) {
-        nlohmann::json o = {
-            {"object", "Counter"}, {"component", "Counter"}, {"fields", counterFields(plan)}};
-        out << "  \"overrides\": [\n    " << o.dump() << "\n  ],\n";
+    const auto changes = overrides(plan);
+    if (!changes.empty()) {
+        out << "  \"overrides\": [\n";
+        for (size_t i = 0; i < changes.size(); ++i) {
+            out << "    " << changes[i].dump() << (i + 1 < changes.size() ? "," : "") << "\n";
+        }
+        out << "  ],\n";
     }
     const int last = level.board.lowestRow();
     out << "  \"grid\": {\n    \"rows\": [\n";

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -47,7 +48,8 @@ std::set<int> authoredLevels(const std::string& content) {
     return out;
 }
 
-// The level types whose objects the content defines as kinds: a switch level needs a "switch".
+// The level types whose objects the content defines as kinds: a switch level needs a "switch",
+// a boss level a "boss..." kind.
 std::vector<std::string> variantsInContent(const std::string& content) {
     const std::pair<const char*, const char*> needs[] = {
         {"switch", "Switch"}, {"diamond", "Diamonds"}, {"boss", "Boss"}};
@@ -62,9 +64,12 @@ std::vector<std::string> variantsInContent(const std::string& content) {
         if (!doc.is_object() || !doc.contains("template") || !doc.contains("kinds")) {
             continue;
         }
-        for (const auto& [kind, type] : needs) {
-            if (doc["kinds"].contains(kind)) {
-                out.push_back(type);
+        for (auto it = doc["kinds"].begin(); it != doc["kinds"].end(); ++it) {
+            for (const auto& [kind, type] : needs) {
+                if (it.key().rfind(kind, 0) == 0 &&
+                    std::find(out.begin(), out.end(), type) == out.end()) {
+                    out.push_back(type);
+                }
             }
         }
     }

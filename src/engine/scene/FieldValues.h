@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,7 +49,24 @@ inline float number(const json& v) {
     if (!v.is_number()) {
         throw FieldError("expected a number, found " + v.dump());
     }
-    return v.get<float>();
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) {
+        throw FieldError("number out of range: " + v.dump());
+    }
+    return static_cast<float>(d);
+}
+
+// The integer value of v within [low, high]; a number past int64 counts as out of range.
+inline int64_t integer(const json& v, int64_t low, int64_t high) {
+    if (!v.is_number_integer()) {
+        throw FieldError("expected an integer, found " + v.dump());
+    }
+    const bool tooLarge =
+        v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX);
+    if (tooLarge || v.get<int64_t>() < low || v.get<int64_t>() > high) {
+        throw FieldError("integer out of range: " + v.dump());
+    }
+    return v.get<int64_t>();
 }
 
 inline void read(const json& v, bool& out, FieldReader&) {
@@ -57,20 +76,10 @@ inline void read(const json& v, bool& out, FieldReader&) {
     out = v.get<bool>();
 }
 inline void read(const json& v, int32_t& out, FieldReader&) {
-    if (!v.is_number_integer()) {
-        throw FieldError("expected an integer, found " + v.dump());
-    }
-    int64_t n = v.get<int64_t>();
-    if (n < INT32_MIN || n > INT32_MAX) {
-        throw FieldError("integer out of range: " + v.dump());
-    }
-    out = static_cast<int32_t>(n);
+    out = static_cast<int32_t>(integer(v, INT32_MIN, INT32_MAX));
 }
 inline void read(const json& v, int64_t& out, FieldReader&) {
-    if (!v.is_number_integer()) {
-        throw FieldError("expected an integer, found " + v.dump());
-    }
-    out = v.get<int64_t>();
+    out = integer(v, INT64_MIN, INT64_MAX);
 }
 inline void read(const json& v, float& out, FieldReader&) {
     out = number(v);

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/scene/FieldValues.h"
 #include "engine/scene/SceneLibrary.h"
 
 namespace engine {
@@ -84,7 +85,7 @@ void SceneParts::add(const json& doc, const std::string& file) {
 namespace {
 
 float number(const json& v, size_t i, float fallback) {
-    return v.is_array() && v.size() > i && v[i].is_number() ? v[i].get<float>() : fallback;
+    return v.is_array() && v.size() > i && v[i].is_number() ? fields::number(v[i]) : fallback;
 }
 
 std::string cellName(size_t row, size_t column) {

@@ -6,6 +6,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/resources/JsonFile.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/SceneComposition.h"
@@ -100,14 +101,13 @@ void SceneLibrary::scan(const std::string& dir) {
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-        std::ifstream in(file);
         json doc;
         try {
-            doc = json::parse(in);
-        } catch (const std::exception& e) {
+            doc = readJsonFile(file.string());
+        } catch (const JsonFileError& e) {
             // Kept as a scene with a broken document, so loading it reports the problem.
             std::string name = file.stem().string();
-            Log::write("scene: " + file.string() + " is not valid JSON: " + e.what());
+            Log::write(std::string("scene: ") + e.what());
             scenes_[name] = {file.string(), json{{"error", e.what()}}};
             continue;
         }
@@ -159,8 +159,7 @@ void SceneLibrary::collect(const std::string& name, std::vector<const Source*>& 
                          (chain.empty() ? "" : " (included by \"" + chain.back() + "\")"));
     }
     if (source->doc.contains("error")) {
-        throw SceneError(source->file +
-                         ": not valid JSON: " + source->doc["error"].get<std::string>());
+        throw SceneError(source->doc["error"].get<std::string>());
     }
     chain.push_back(name);
     if (source->doc.contains("include")) {
@@ -181,7 +180,8 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
                                          const std::string& parentPath,
                                          std::vector<PendingFields>& pending,
                                          std::vector<GameObject*>& created) const {
-    json spec = given;
+    // Only an object made from a kind needs a copy; the others are read where they stand.
+    json merged;
     if (given.contains("kind")) {
         const std::string kind = given["kind"].is_string() ? given["kind"].get<std::string>() : "";
         if (!kinds.contains(kind)) {
@@ -189,8 +189,9 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             throw SceneError(where(file, parentPath.empty() ? own : parentPath + "/" + own) +
                              ": kind \"" + kind + "\" is not defined in \"kinds\"");
         }
-        spec = mergeSpec(kinds[kind], given);
+        merged = mergeSpec(kinds[kind], given);
     }
+    const json& spec = given.contains("kind") ? merged : given;
     std::string name = spec.value("name", std::string(GameObject::kDefaultName));
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     for (auto it = spec.begin(); it != spec.end(); ++it) {
@@ -206,8 +207,12 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
         }
         if (spec.contains("layer")) {
             const json& layer = spec["layer"];
-            int n = layer.is_string() ? world.physics().layerByName(layer.get<std::string>())
-                                      : layer.get<int>();
+            int n = -1;
+            if (layer.is_string()) {
+                n = world.physics().layerByName(layer.get<std::string>());
+            } else if (layer.is_number_integer() && layer >= 0 && layer < PhysicsWorld::kLayers) {
+                n = layer.get<int>();
+            }
             if (n < 0 || n >= PhysicsWorld::kLayers) {
                 throw SceneError(where(file, path) + ": layer " + layer.dump() +
                                  " is not a layer of the build");
@@ -222,7 +227,7 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             Vec3 p;
             const json& v = spec["position"];
             if (v.is_array() && v.size() == 2) {
-                p = {v[0].get<float>(), v[1].get<float>(), 0.0f};
+                p = {fields::number(v[0]), fields::number(v[1]), 0.0f};
             } else {
                 fields::read(v, p, reader);
             }
@@ -232,7 +237,7 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             const json& v = spec["rotation"];
             Quat q;
             if (v.is_number()) {
-                q = Quat::fromEulerZ(v.get<float>());
+                q = Quat::fromEulerZ(fields::number(v));
             } else {
                 fields::read(v, q, reader);
             }
@@ -242,9 +247,10 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             const json& v = spec["scale"];
             Vec3 s{1, 1, 1};
             if (v.is_number()) {
-                s = {v.get<float>(), v.get<float>(), v.get<float>()};
+                const float k = fields::number(v);
+                s = {k, k, k};
             } else if (v.is_array() && v.size() == 2) {
-                s = {v[0].get<float>(), v[1].get<float>(), 1.0f};
+                s = {fields::number(v[0]), fields::number(v[1]), 1.0f};
             } else {
                 fields::read(v, s, reader);
             }
@@ -387,9 +393,8 @@ void SceneLibrary::instantiateScene(const std::string& scene) {
     }
 }
 
-void SceneLibrary::validate(
-    const std::string& scene,
-    const std::function<void(const std::vector<GameObject*>&)>& inspect) const {
+void SceneLibrary::validate(const std::string& scene,
+                            const std::function<void(World& built)>& inspect) const {
     WorldConfig config;
     config.contentDir = world_.resources().contentDir();
     config.assetDir = world_.resources().assetDir();
@@ -400,12 +405,20 @@ void SceneLibrary::validate(
     std::vector<GameObject*> roots;
     // No creation hook runs in the scratch world, so validating touches no store or service.
     build(scratch, scene, created, roots);
+    auto dropComponents = [&created] {
+        for (auto it = created.rbegin(); it != created.rend(); ++it) {
+            (*it)->components_.clear();
+        }
+    };
     if (inspect) {
-        inspect(created);
+        try {
+            inspect(scratch);
+        } catch (...) {
+            dropComponents();
+            throw;
+        }
     }
-    for (auto it = created.rbegin(); it != created.rend(); ++it) {
-        (*it)->components_.clear();
-    }
+    dropComponents();
 }
 
 }  // namespace engine

@@ -34,10 +34,10 @@ class SceneLibrary {
     // Creates the scene's objects in the world and runs their creation hooks; throws SceneError on
     // bad content, leaving no object of the scene behind.
     void instantiateScene(const std::string& scene);
-    // Builds the scene in a scratch world to prove it loads; throws SceneError if not. `inspect`
-    // sees every object built, with its fields set and before any hook has run.
+    // Builds the scene in a scratch world to prove it loads; throws SceneError if not. `inspect`,
+    // when given, sees the built objects (with their fields, before any hook runs).
     void validate(const std::string& scene,
-                  const std::function<void(const std::vector<GameObject*>&)>& inspect = {}) const;
+                  const std::function<void(World& built)>& inspect = {}) const;
 
   private:
     struct Source {

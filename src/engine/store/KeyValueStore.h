@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -10,9 +11,17 @@ class KeyValueStore {
   public:
     virtual ~KeyValueStore() = default;
     virtual bool has(const std::string& key) const = 0;
+    // Throws StoreError when the store cannot be read.
     virtual std::optional<std::string> get(const std::string& key) const = 0;
-    // One atomic write; storing the value already held writes nothing.
+    // One atomic write; storing the value already held writes nothing. Throws StoreError when the
+    // value could not be stored, and the store keeps what it held.
     virtual void set(const std::string& key, const std::string& value) = 0;
+
+    // Why the store cannot be written now, found at open and renewed by every write; nothing while
+    // writes work.
+    virtual std::optional<std::string> writeProblem() const { return std::nullopt; }
+    // What the store mended when it opened, one sentence each, for the player to be told.
+    virtual std::vector<std::string> openNotes() const { return {}; }
 };
 
 }  // namespace engine

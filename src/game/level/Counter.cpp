@@ -5,11 +5,13 @@
 #include "engine/log/Log.h"
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/World.h"
+#include "game/core/BossHits.h"
 #include "game/core/LevelName.h"
 #include "game/core/LevelTargets.h"
 #include "game/core/SceneAccess.h"
 #include "game/core/Sfx.h"
 #include "game/core/Tags.h"
+#include "game/core/TargetCount.h"
 #include "game/level/Ball.h"
 #include "game/playfield/Box.h"
 #include "game/playfield/Paddle.h"
@@ -56,17 +58,11 @@ void Counter::update() {
         regularWin();
     }
     if (typeOfGame == "Boss") {
-        numOfHits = 0;
-        for (engine::GameObject* boss : world().findAllWithTag("Boss")) {
-            for (const auto& c : boss->components()) {
-                if (auto* target = dynamic_cast<BossTarget*>(c.get())) {
-                    numOfHits += target->getNumOfHits();
-                    break;
-                }
-            }
-        }
+        numOfHits = core::sumOfBossHits(world());
     }
-    if (typeOfGame == "Boss" && strings.size() == 3 && numOfHits < 1) {
+    // A won level stays won: with two bosses, one that is exploding can take the sum below 1 with
+    // hits past zero, and its removal must not take back a win that has already removed the ball.
+    if (typeOfGame == "Boss" && strings.size() == 3 && (numOfHits < 1 || didPlaySound)) {
         bossWin();
     }
     numOfHits = 0;
@@ -106,29 +102,11 @@ void Counter::shakeBricks() {
 
 void Counter::recount() {
     if (typeOfGame == "Switch") {
-        int32_t on = 0;
-        for (engine::GameObject* s : world().findAllWithTag("Switch")) {
-            for (const auto& c : s->components()) {
-                if (auto* target = dynamic_cast<SwitchTarget*>(c.get())) {
-                    on += target->getOnOff();
-                    break;
-                }
-            }
-        }
-        counter = numOfSwitches - on;
+        counter = numOfSwitches - core::switchesOn(world());
     } else if (typeOfGame == "Brick") {
         counter = core::countBreakableBricks(world());
     } else if (typeOfGame == "Diamonds") {
-        int32_t broken = 0;
-        for (engine::GameObject* d : world().findAllWithTag("Diamond")) {
-            for (const auto& c : d->components()) {
-                if (auto* target = dynamic_cast<DiamondTarget*>(c.get())) {
-                    broken += target->getNumOfBrokenDiamonds();
-                    break;
-                }
-            }
-        }
-        counter = numOfDiamonds - broken;
+        counter = numOfDiamonds - core::brokenDiamonds(world());
     }
 }
 
@@ -175,7 +153,7 @@ void Counter::clearRemainingBricks() {
         }
         core::requireComponent<Box>(*brick).TriggerSparklesVFX();
         world().destroy(*brick);
-        highScore += 100;
+        highScore = core::saturatingAdd(highScore, 100);
     }
 }
 
@@ -230,7 +208,8 @@ void Counter::recordScore(int32_t n) {
     }
     SaveState& state = core::saveManager().state;
     state.scorePerLevel[static_cast<size_t>(n - 1)] = highScore;
-    state.overallScore = overallScoreAtWin + (highScore - previousScore);
+    state.overallScore = core::saturatingAdd(
+        overallScoreAtWin, static_cast<int64_t>(highScore) - static_cast<int64_t>(previousScore));
 }
 
 void Counter::recordStarsAndLevel(int32_t n) {

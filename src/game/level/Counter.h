@@ -8,6 +8,7 @@
 
 #include "engine/math/Vec.h"
 #include "engine/object/Component.h"
+#include "game/core/SaturatingSum.h"
 
 // The level state on the object named and tagged "Counter": targets left, lives, the level's score,
 // the brick shake, the win with its star rating, record and reports, and the result display.
@@ -21,7 +22,7 @@ class Counter final : public engine::Component {
     int32_t getLives() const { return numOfLives; }
     void reduceLives() { --numOfLives; }
     void setLives() { numOfLives = 1; }
-    void increaseHighScore(int32_t amount) { highScore += amount; }
+    void increaseHighScore(int32_t amount) { highScore = core::saturatingAdd(highScore, amount); }
     int32_t getHighScore() const { return highScore; }
     const std::string& getGameType() const { return typeOfGame; }
     int32_t getNumOfDiamonds() const { return numOfDiamonds; }

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/World.h"
 #include "game/core/FloatText.h"
@@ -142,6 +143,12 @@ void LooseColider::bringBallBack() {
         {core::requireOnTagged<Counter>(w, "Counter").getStartPosition(), 0.0f});
     core::requireChild(ballObject, "Imploding circle").setActive(true);
     ball.setIsMagnet(false);
+    // The magnet is over: its timer starts afresh for the next pickup and the arrow is white
+    // again, as the magnet's own end leaves them.
+    ball.setBrojacM(0.0f);
+    core::requireComponent<engine::ParticleSystem>(
+        core::requireChild(ballObject, "Arrows particle"))
+        .setStartColor(engine::Color::white());
     if (sfxOn) {
         playSfx("Sounds/Sfx/newBall");
     }

@@ -1,5 +1,6 @@
 #include "game/progress/Helper.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -14,32 +15,72 @@ constexpr const char* kRootOpen =
     "<SaveState xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
     "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">";
 
-// Escapes element text as the serializer's indented text writer does: &, < and > as entities,
-// quotes, tabs and line breaks as they are, other characters XML cannot hold as hex references.
-void appendEscaped(std::string& out, const std::string& text) {
-    static const char* const kHex = "0123456789ABCDEF";
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '&') {
-            out += "&amp;";
-        } else if (c == '<') {
-            out += "&lt;";
-        } else if (c == '>') {
-            out += "&gt;";
-        } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-            out += "&#x";
-            if (c >= 0x10) {
-                out += kHex[c >> 4];
-            }
-            out += kHex[c & 0xF];
-            out += ';';
-        } else if (c == 0xEF && i + 2 < text.size() && text[i + 1] == '\xBF' &&
-                   (text[i + 2] == '\xBE' || text[i + 2] == '\xBF')) {
-            out += text[i + 2] == '\xBE' ? "&#xFFFE;" : "&#xFFFF;";
-            i += 2;
-        } else {
-            out += static_cast<char>(c);
+// The length of the well-formed UTF-8 sequence at text[i] and its code point, or 0 for a byte that
+// starts none (stray continuation, overlong form, surrogate, past U+10FFFF, cut short).
+size_t utf8Sequence(const std::string& text, size_t i, char32_t& code) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    size_t length = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+        code = lead;
+        return 1;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2, code = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, code = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, code = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) {
+        return 0;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            return 0;
         }
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return 0;
+    }
+    return length;
+}
+
+// A character that an XML 1.0 document may hold, literally or as a reference.
+bool isXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Escapes element text so that a conforming reader gives back exactly these characters: &, < and
+// > as entities, a carriage return as a reference (a reader turns a literal one into a line feed),
+// tabs, line feeds and blanks as they are. What no XML document can hold (control characters,
+// U+FFFE, U+FFFF, bytes that are not UTF-8) becomes U+FFFD, since a reference to it would make the
+// whole document unreadable to a strict reader.
+void appendEscaped(std::string& out, const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        char32_t code = 0;
+        const size_t length = utf8Sequence(text, i, code);
+        if (length == 0 || !isXmlChar(code)) {
+            out += "\xEF\xBF\xBD";
+            i += length == 0 ? 1 : length;
+            continue;
+        }
+        if (code == '&') {
+            out += "&amp;";
+        } else if (code == '<') {
+            out += "&lt;";
+        } else if (code == '>') {
+            out += "&gt;";
+        } else if (code == '\r') {
+            out += "&#xD;";
+        } else {
+            out.append(text, i, length);
+        }
+        i += length;
     }
 }
 
@@ -148,13 +189,47 @@ bool readBool(const pugi::xml_node& node) {
     throw SaveFormatError(std::string(node.name()) + ": \"" + text + "\" is not true or false");
 }
 
-std::vector<int32_t> readArray(const pugi::xml_node& node) {
+// Where a salvaging read notes what did not read; a strict read has none and lets errors out.
+class DamageNotes {
+  public:
+    explicit DamageNotes(SaveDamage* damage) : damage_(damage) {}
+
+    // Runs read; true if it read. A failure is noted against field, or thrown when strict.
+    template <class Read>
+    bool attempt(const char* field, Read read) {
+        if (damage_ == nullptr) {
+            read();
+            return true;
+        }
+        try {
+            read();
+            return true;
+        } catch (const SaveFormatError& e) {
+            if (std::find(damage_->fields.begin(), damage_->fields.end(), field) ==
+                damage_->fields.end()) {
+                damage_->fields.push_back(field);
+            }
+            damage_->reasons.push_back(e.what());
+            return false;
+        }
+    }
+
+  private:
+    SaveDamage* damage_;
+};
+
+// An entry that does not read is 0 when salvaging, so the entries after it keep their levels.
+std::vector<int32_t> readArray(const pugi::xml_node& node, DamageNotes& notes) {
     std::vector<int32_t> values;
     for (pugi::xml_node child : node.children()) {
         if (child.type() == pugi::node_element && std::strcmp(child.name(), "int") == 0 &&
             isUnqualified(child)) {
-            values.push_back(readInt(
-                child, std::string(node.name()) + " entry " + std::to_string(values.size())));
+            int32_t value = 0;
+            notes.attempt(node.name(), [&] {
+                value = readInt(
+                    child, std::string(node.name()) + " entry " + std::to_string(values.size()));
+            });
+            values.push_back(value);
         }
     }
     return values;
@@ -162,23 +237,62 @@ std::vector<int32_t> readArray(const pugi::xml_node& node) {
 
 struct Field {
     const char* name;
-    void (*read)(SaveState&, const pugi::xml_node&);
+    void (*read)(SaveState&, const pugi::xml_node&, DamageNotes&);
 };
 
 const Field kFields[] = {
-    {"numOfCompLevels",
-     [](SaveState& s, const pugi::xml_node& n) { s.numOfCompLevels = readInt(n, n.name()); }},
-    {"overallScore",
-     [](SaveState& s, const pugi::xml_node& n) { s.overallScore = readInt(n, n.name()); }},
-    {"scorePerLevel",
-     [](SaveState& s, const pugi::xml_node& n) { s.scorePerLevel = readArray(n); }},
-    {"numOfStarsPerLevel",
-     [](SaveState& s, const pugi::xml_node& n) { s.numOfStarsPerLevel = readArray(n); }},
-    {"musicOn", [](SaveState& s, const pugi::xml_node& n) { s.musicOn = readBool(n); }},
-    {"sfxOn", [](SaveState& s, const pugi::xml_node& n) { s.sfxOn = readBool(n); }},
+    {"numOfCompLevels", [](SaveState& s, const pugi::xml_node& n,
+                           DamageNotes&) { s.numOfCompLevels = readInt(n, n.name()); }},
+    {"overallScore", [](SaveState& s, const pugi::xml_node& n,
+                        DamageNotes&) { s.overallScore = readInt(n, n.name()); }},
+    {"scorePerLevel", [](SaveState& s, const pugi::xml_node& n,
+                         DamageNotes& d) { s.scorePerLevel = readArray(n, d); }},
+    {"numOfStarsPerLevel", [](SaveState& s, const pugi::xml_node& n,
+                              DamageNotes& d) { s.numOfStarsPerLevel = readArray(n, d); }},
+    {"musicOn",
+     [](SaveState& s, const pugi::xml_node& n, DamageNotes&) { s.musicOn = readBool(n); }},
+    {"sfxOn", [](SaveState& s, const pugi::xml_node& n, DamageNotes&) { s.sfxOn = readBool(n); }},
     {"previousTrack",
-     [](SaveState& s, const pugi::xml_node& n) { s.previousTrack = elementText(n); }},
+     [](SaveState& s, const pugi::xml_node& n, DamageNotes&) { s.previousTrack = elementText(n); }},
 };
+
+SaveState read(const std::string& text, SaveDamage* damage) {
+    // A value of blanks only is a value; the layout's blanks between elements are not kept.
+    constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    pugi::xml_document doc;
+    // The declaration says utf-16 because it was written to an in-memory text; the bytes are
+    // UTF-8. pugixml skips the byte order mark that a document copied from a file may carry.
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    if (!parsed) {
+        throw SaveFormatError(std::string("not an XML document: ") + parsed.description() +
+                              " at offset " + std::to_string(parsed.offset));
+    }
+    const pugi::xml_node root = doc.document_element();
+    if (std::strcmp(root.name(), "SaveState") != 0 || !isUnqualified(root)) {
+        throw SaveFormatError(std::string("the root element is <") + root.name() +
+                              ">, not <SaveState>");
+    }
+
+    SaveState state;
+    DamageNotes notes(damage);
+    // Only the first element of each name counts; repeats are skipped like unknown elements.
+    bool seen[std::size(kFields)] = {};
+    for (pugi::xml_node child : root.children()) {
+        if (child.type() != pugi::node_element || !isUnqualified(child)) {
+            continue;
+        }
+        for (size_t i = 0; i < std::size(kFields); ++i) {
+            if (!seen[i] && std::strcmp(child.name(), kFields[i].name) == 0) {
+                // A value that does not read is never assigned, so it keeps the default.
+                notes.attempt(kFields[i].name, [&] { kFields[i].read(state, child, notes); });
+                seen[i] = true;
+                break;
+            }
+        }
+    }
+    return state;
+}
 
 }  // namespace
 
@@ -202,35 +316,9 @@ std::string Helper::Serilaize(const SaveState& toSerilaize) {
 }
 
 SaveState Helper::Deserialize(const std::string& toDeserialize) {
-    pugi::xml_document doc;
-    // The declaration says utf-16 because it was written to an in-memory text; the bytes are
-    // UTF-8. pugixml skips the byte order mark that a document copied from a file may carry.
-    const pugi::xml_parse_result parsed = doc.load_buffer(
-        toDeserialize.data(), toDeserialize.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!parsed) {
-        throw SaveFormatError(std::string("not an XML document: ") + parsed.description() +
-                              " at offset " + std::to_string(parsed.offset));
-    }
-    const pugi::xml_node root = doc.document_element();
-    if (std::strcmp(root.name(), "SaveState") != 0 || !isUnqualified(root)) {
-        throw SaveFormatError(std::string("the root element is <") + root.name() +
-                              ">, not <SaveState>");
-    }
+    return read(toDeserialize, nullptr);
+}
 
-    SaveState state;
-    // Only the first element of each name counts; repeats are skipped like unknown elements.
-    bool seen[std::size(kFields)] = {};
-    for (pugi::xml_node child : root.children()) {
-        if (child.type() != pugi::node_element || !isUnqualified(child)) {
-            continue;
-        }
-        for (size_t i = 0; i < std::size(kFields); ++i) {
-            if (!seen[i] && std::strcmp(child.name(), kFields[i].name) == 0) {
-                kFields[i].read(state, child);
-                seen[i] = true;
-                break;
-            }
-        }
-    }
-    return state;
+SaveState Helper::DeserializeSalvaging(const std::string& toDeserialize, SaveDamage& damage) {
+    return read(toDeserialize, &damage);
 }

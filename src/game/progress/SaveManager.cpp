@@ -1,5 +1,6 @@
 #include "game/progress/SaveManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -7,6 +8,8 @@
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/World.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreError.h"
+#include "game/core/SaturatingSum.h"
 #include "game/progress/Helper.h"
 #include "game/progress/SaveArray.h"
 
@@ -23,11 +26,22 @@ std::string utcNow() {
     return text;
 }
 
+std::string joined(const std::vector<std::string>& items, const char* separator) {
+    std::string out;
+    for (const std::string& item : items) {
+        out += (out.empty() ? "" : separator) + item;
+    }
+    return out;
+}
+
 }  // namespace
 
 void SaveManager::awake() {
     world().dontDestroyOnLoad(gameObject());
     instance_ = this;
+    if (std::optional<std::string> problem = world().store().writeProblem()) {
+        noteSaveFailure(*problem);
+    }
     Load();
     engine::Log::write("Pellarine");
 }
@@ -39,36 +53,119 @@ void SaveManager::onDestroy() {
 }
 
 void SaveManager::Load() {
-    const std::optional<std::string> text = world().store().get(kSaveKey);
+    std::optional<std::string> text;
+    try {
+        text = world().store().get(kSaveKey);
+    } catch (const engine::StoreError& e) {
+        if (!readFailed_) {
+            engine::Log::write(std::string("SaveManager: the stored progress cannot be read (") +
+                               e.what() + "); nothing is saved over it");
+        }
+        readFailed_ = true;
+        return;
+    }
+    readFailed_ = false;
     if (!text) {
         state = SaveState();
         Save();
         return;
     }
+    readStored(*text);
+}
+
+void SaveManager::readStored(const std::string& text) {
+    SaveDamage damage;
     try {
-        state = Helper::Deserialize(*text);
+        state = Helper::DeserializeSalvaging(text, damage);
     } catch (const SaveFormatError& e) {
-        keepUnreadable(*text, e.what());
+        keepUnreadable(text, e.what());
+        recordNotices_.push_back(
+            "Your saved progress could not be read, so a new record was started; the damaged "
+            "record is kept in the progress file.");
         state = SaveState();
         Save();
         return;
     }
+    bool repaired = false;
+    if (!damage.empty()) {
+        keepUnreadable(text, joined(damage.reasons, "; "));
+        // The total is the sum of the levels' best scores, so it can be rebuilt from them.
+        if (std::find(damage.fields.begin(), damage.fields.end(), "overallScore") !=
+            damage.fields.end()) {
+            state.overallScore = 0;
+            for (int32_t score : state.scorePerLevel) {
+                state.overallScore = core::saturatingAdd(state.overallScore, score);
+            }
+        }
+        recordNotices_.push_back("Part of your saved progress could not be read (" +
+                                 joined(damage.fields, ", ") +
+                                 "); everything else was kept, and so was a copy of the record.");
+        repaired = true;
+    }
     if (fitLevelArrays(state)) {
-        // The repaired record replaces the stored one, so the original is kept beside it.
-        engine::KeyValueStore& store = world().store();
-        store.set(kUnreadableKey, *text);
-        store.set(kUnreadableTimeKey, utcNow());
-        engine::Log::write(
-            "SaveManager: the stored level arrays did not hold " +
-            std::to_string(SaveState::kNumOfLevels) +
-            " entries each; padded with zeros or cut and saved, the original kept under \"" +
-            kUnreadableKey + "\"");
+        if (!repaired) {
+            keepUnreadable(text, "the level arrays did not hold " +
+                                     std::to_string(SaveState::kNumOfLevels) + " entries each");
+        }
+        repaired = true;
+    }
+    if (repaired) {
         Save();
     }
 }
 
 void SaveManager::Save() {
-    world().store().set(kSaveKey, Helper::Serilaize(state));
+    std::string text = Helper::Serilaize(state);
+    if (readFailed_) {
+        noteSaveFailure("the stored progress cannot be read");
+        return;
+    }
+    // A refused save is tried again when the record changes, not on every frame that saves it.
+    if (saveProblem_ && text == unsavedText_) {
+        return;
+    }
+    try {
+        world().store().set(kSaveKey, text);
+    } catch (const engine::StoreError& e) {
+        const std::optional<std::string> problem = world().store().writeProblem();
+        noteSaveFailure(problem ? *problem : e.what());
+        unsavedText_ = std::move(text);
+        return;
+    }
+    if (saveProblem_) {
+        engine::Log::write("SaveManager: the progress is saved again");
+    }
+    saveProblem_.reset();
+    unsavedText_.clear();
+}
+
+void SaveManager::noteSaveFailure(const std::string& reason) {
+    if (!saveProblem_) {
+        engine::Log::write("SaveManager: the progress cannot be saved (" + reason +
+                           "); trying again at the next change");
+    }
+    saveProblem_ = reason;
+}
+
+bool SaveManager::isSaved() const {
+    if (saveProblem_ || readFailed_) {
+        return false;
+    }
+    try {
+        return world().store().get(kSaveKey) == Helper::Serilaize(state);
+    } catch (const engine::StoreError&) {
+        return false;
+    }
+}
+
+std::vector<std::string> SaveManager::playerNotices() const {
+    std::vector<std::string> notices = world().store().openNotes();
+    notices.insert(notices.end(), recordNotices_.begin(), recordNotices_.end());
+    if (saveProblem_) {
+        notices.push_back("Your progress cannot be saved (" + *saveProblem_ +
+                          "); the game goes on and tries again at each change.");
+    }
+    return notices;
 }
 
 std::vector<int32_t> SaveManager::ConvertToArray() const {
@@ -81,10 +178,18 @@ bool SaveManager::ConvertFromArray(const std::vector<int32_t>& arr) {
 
 void SaveManager::keepUnreadable(const std::string& text, const std::string& reason) {
     engine::KeyValueStore& store = world().store();
-    store.set(kUnreadableKey, text);
-    store.set(kUnreadableTimeKey, utcNow());
-    engine::Log::write("SaveManager: the stored progress could not be read (" + reason +
-                       "); kept it under \"" + kUnreadableKey + "\" and started a new record");
+    std::string key = kUnreadablePrefix + utcNow();
+    try {
+        for (int n = 2; store.has(key) && store.get(key) != text; ++n) {
+            key = kUnreadablePrefix + utcNow() + "#" + std::to_string(n);
+        }
+        store.set(key, text);
+    } catch (const engine::StoreError& e) {
+        engine::Log::write(std::string("SaveManager: could not keep the unreadable record: ") +
+                           e.what());
+    }
+    engine::Log::write("SaveManager: the stored progress could not be read in full (" + reason +
+                       "); kept it under \"" + key + "\"");
 }
 
 TESS_REGISTER_COMPONENT(SaveManager, "SaveManager", {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,13 +10,17 @@
 
 // Owns the in-memory progress record and keeps it under "save" in the world's key-value store.
 // Readers call Load() first; writers change state and call Save() before anything else loads.
+//
+// Nothing is lost without a word: a stored text that does not read is kept under its own key
+// ("save.unreadable.<UTC time>") before anything replaces it, every value of it that does read is
+// kept, and a save that the store refuses is logged once, tried again at the next change and told
+// to the player through playerNotices().
 class SaveManager final : public engine::Component {
   public:
     static constexpr const char* kSaveKey = "save";
-    // A stored text that could not be read is kept here, with the UTC time it was found, so a
-    // damaged file can still be recovered by hand.
-    static constexpr const char* kUnreadableKey = "save.unreadable";
-    static constexpr const char* kUnreadableTimeKey = "save.unreadable.time";
+    // Each stored text that could not be read in full is kept under this prefix and the UTC time
+    // it was found, so that a damaged record can still be recovered by hand.
+    static constexpr const char* kUnreadablePrefix = "save.unreadable.";
 
     // The manager created last; null before the first one is created or after it is removed.
     static SaveManager* instance() { return instance_; }
@@ -25,8 +30,9 @@ class SaveManager final : public engine::Component {
     void awake() override;
     void onDestroy() override;
 
-    // Replaces state with the stored record; a missing or unreadable record becomes a new one
-    // with the defaults, stored at once.
+    // Replaces state with the stored record; a missing record becomes a new one with the
+    // defaults, stored at once; a damaged one keeps every value that reads. A store that cannot
+    // be read leaves state as it was.
     void Load();
     void Save();
 
@@ -34,8 +40,22 @@ class SaveManager final : public engine::Component {
     // False, with state unchanged, for fewer than 1002 entries; does not save.
     bool ConvertFromArray(const std::vector<int32_t>& arr);
 
+    // True when the store holds the record as it is in memory.
+    bool isSaved() const;
+    // What the player should know about the progress, one sentence each; empty when all is well.
+    std::vector<std::string> playerNotices() const;
+
   private:
+    void readStored(const std::string& text);
     void keepUnreadable(const std::string& text, const std::string& reason);
+    void noteSaveFailure(const std::string& reason);
 
     static SaveManager* instance_;
+
+    // Set while saves fail; the text that failed is not tried again until the record changes.
+    std::optional<std::string> saveProblem_;
+    std::string unsavedText_;
+    // The store could not be read, so nothing may be written over what it holds.
+    bool readFailed_ = false;
+    std::vector<std::string> recordNotices_;
 };

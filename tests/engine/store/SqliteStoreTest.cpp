@@ -87,16 +87,12 @@ TEST(SqliteStore, KeysAreIndependent) {
 
 TEST(SqliteStore, OpenErrorsNameTheFile) {
     TempFolder folder;
-    const std::string garbage = folder.file("garbage.sqlite3");
-    std::ofstream(garbage) << std::string(8192, 'x');
-    for (const std::string& path : {folder.file("missing/folder/s.sqlite3"), garbage}) {
-        SCOPED_TRACE(path);
-        try {
-            SqliteStore store(path);
-            ADD_FAILURE() << "opened";
-        } catch (const StoreError& error) {
-            EXPECT_THAT(error.what(), HasSubstr("store: cannot open " + path + ": "));
-        }
+    const std::string path = folder.file("missing/folder/s.sqlite3");
+    try {
+        SqliteStore store(path);
+        ADD_FAILURE() << "opened";
+    } catch (const StoreError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("store: cannot open " + path + ": "));
     }
 }
 

@@ -48,9 +48,17 @@ TEST(InputScript, FeedsEachFramesCommandsToTheInput) {
 
 TEST(InputScript, NamesTheLineOfWhatItDoesNotUnderstand) {
     const std::pair<const char*, const char*> cases[] = {
-        {"0 press\nten release\n", "test:2"},     {"0 jump\n", "unknown command \"jump\""},
-        {"0 pointer 5\n", "\"pointer\" takes 2"}, {"0 pointer 5 x\n", "\"x\" is not a number"},
+        {"0 press\nten release\n", "test:2"},
+        {"0 jump\n", "unknown command \"jump\""},
+        {"0 pointer 5\n", "\"pointer\" takes 2"},
+        {"0 pointer 5 x\n", "\"x\" is not a number"},
         {"4\n", "frame 4 has no command"},
+        {"4294967297 press\n", "test:1: frame 4294967297 is past the last frame"},
+        {"99999999999999999999999 press\n", "test:1: frame 99999999999999999999999 is past"},
+        {"0 pointer nan 5\n", "test:1: \"nan\" is not a finite number"},
+        {"0 press\n1 pointer 5 -inf\n", "test:2: \"-inf\" is not a finite number"},
+        {"0 screen 1e50 5\n", "\"1e50\" is not a finite number"},
+        {"-1 press\n", "not \"-1\""},
     };
     for (const auto& [text, expected] : cases) {
         try {
@@ -78,4 +86,15 @@ TEST(InputScript, TheRunnerPlaysAScriptedLaunchAndRefusesABadScript) {
     EXPECT_NE(refused.out.find(":2: unknown command \"wiggle\""), std::string::npos) << refused.out;
     std::filesystem::remove(launch);
     std::filesystem::remove(bad);
+}
+
+TEST(InputScript, AFolderIsRefusedByName) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    try {
+        sim::InputScript::load(folder);
+        ADD_FAILURE() << "accepted the folder " << folder;
+    } catch (const sim::InputScript::Error& e) {
+        EXPECT_NE(std::string(e.what()).find(folder + ": is a folder"), std::string::npos)
+            << e.what();
+    }
 }

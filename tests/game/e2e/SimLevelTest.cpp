@@ -38,6 +38,7 @@ TEST_F(SimLevel, TheAutoPlayerWinsLevelOneAndTheStoreHoldsTheResult) {
     const nlohmann::json out = nlohmann::json::parse(run.out);
     EXPECT_EQ(out["scene"], "Level 1");
     EXPECT_EQ(out["won"], true);
+    EXPECT_EQ(out["saved"], true);
     const int stars = out["stars"];
     const int score = out["score"];
     EXPECT_GE(stars, 1);

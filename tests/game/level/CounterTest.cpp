@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
@@ -149,6 +151,22 @@ TEST(Counter, AReplayBelowTheBestKeepsScoreTotalAndTheHigherStars) {
     EXPECT_EQ(lw.record().numOfCompLevels, 12);
 }
 
+TEST(Counter, ScoreSumsStopAtTheEdgeOfTheirRangeInsteadOfWrapping) {
+    LevelWorld lw;
+    lw.saveRecord([](SaveState& s) { s.overallScore = 2147483000; });
+    lw.step();
+    winWithScore(lw, 1200);
+    lw.step(400);
+    EXPECT_EQ(lw.record().scorePerLevel[6], 1200);
+    EXPECT_EQ(lw.record().overallScore, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(lw.storedRecord().overallScore, std::numeric_limits<int32_t>::max());
+
+    // A level score that is already at the top stays there.
+    lw.counter().increaseHighScore(std::numeric_limits<int32_t>::max());
+    lw.counter().increaseHighScore(100);
+    EXPECT_EQ(lw.counter().getHighScore(), std::numeric_limits<int32_t>::max());
+}
+
 TEST(Counter, DiamondWinClearsOneBrickPerTagPerFrameAndTheTotalRisesByExactlyTheDifference) {
     SceneSpec spec;
     spec.objects = {brick("brick", 0, 15), brick("brick", 1, 15), brick("brick", 2, 15),
@@ -192,9 +210,9 @@ TEST(Counter, TheWinForbidsPausingFadesTheMusicAndClearsPickupsAndEffects) {
     EXPECT_FALSE(lw.paddle().getIsGun());
     auto& music = lw.comp<engine::AudioSource>("pozadina1");
     EXPECT_FLOAT_EQ(music.volume(), 0.995f);
+    EXPECT_EQ(lw.comp<engine::AudioSource>("Slider").clip()->path, "Sounds/win");
     lw.step();
     EXPECT_EQ(lw.world().countWithTag("PowerUpCopy"), 0);
-    EXPECT_EQ(lw.comp<engine::AudioSource>("Slider").clip()->path, "Sounds/win");
     lw.step(600);
     EXPECT_NEAR(music.volume(), 0.1f, 0.006f);
 }

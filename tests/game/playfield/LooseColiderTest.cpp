@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/playfield/PowerUp.h"
 #include "game/support/LevelWorld.h"
 
@@ -147,6 +148,35 @@ TEST_F(LooseColiderTest, ALostBallClearsPickupsBulletsAndTheGun) {
     EXPECT_EQ(lw.world().countWithTag("BulletCopy"), 0);
     EXPECT_EQ(lw.world().countWithTag("PowerUpCopy"), 0);
     EXPECT_FALSE(lw.paddle().getIsGun());
+}
+
+TEST_F(LooseColiderTest, TheReturnEndsTheMagnetSoTheNextMagnetLastsItsFullTime) {
+    auto catchMagnet = [&] {
+        lw.comp<Box>("Sentinel").createPowerUp("Magnet");
+        lw.world()
+            .findWithTag("PowerUpCopy")
+            ->getComponent<PowerUp>()
+            ->onTriggerEnter(lw.obj("paddle"));
+    };
+    auto arrowColour = [&] {
+        return lw.ballObject()
+            .transform()
+            .find("Arrows particle")
+            ->getComponent<engine::ParticleSystem>()
+            ->startColor();
+    };
+    catchMagnet();
+    ASSERT_TRUE(lw.ball().getIsMagnet());
+    EXPECT_EQ(arrowColour(), engine::Color::green());
+    lose(lw.ballObject());
+    lw.stepSeconds(1.55f);
+    EXPECT_FALSE(lw.ball().getIsMagnet());
+    EXPECT_EQ(lw.ball().getBrojacM(), 0.0f);
+    EXPECT_EQ(arrowColour(), engine::Color::white());
+
+    catchMagnet();
+    lw.stepSeconds(5.0f);
+    EXPECT_TRUE(lw.ball().getIsMagnet());
 }
 
 TEST_F(LooseColiderTest, ALostFastBallKeepsNoSpeed) {

@@ -39,7 +39,7 @@ TEST(HelperSerilaize, TrackNeedingEscapesIsTheStoredDocumentByteForByte) {
     EXPECT_EQ(Helper::Serilaize(s), progressFixture("escaped.xml"));
 }
 
-TEST(HelperSerilaize, EscapesTrackTextAsTheSerializerDoes) {
+TEST(HelperSerilaize, EscapesTrackTextSoThatItReadsBackTheSame) {
     struct Case {
         std::string track;
         std::string element;
@@ -48,8 +48,8 @@ TEST(HelperSerilaize, EscapesTrackTextAsTheSerializerDoes) {
         {"'x' > \"y\"", "<previousTrack>'x' &gt; \"y\"</previousTrack>"},
         {"&amp;", "<previousTrack>&amp;amp;</previousTrack>"},
         {"tab\there\nline", "<previousTrack>tab\there\nline</previousTrack>"},
-        {"bell\x07", "<previousTrack>bell&#x7;</previousTrack>"},
-        {"esc\x1b", "<previousTrack>esc&#x1B;</previousTrack>"},
+        {"a\r\nb\rc", "<previousTrack>a&#xD;\nb&#xD;c</previousTrack>"},
+        {" \t ", "<previousTrack> \t </previousTrack>"},
         {"caf\xC3\xA9", "<previousTrack>caf\xC3\xA9</previousTrack>"},
         {"", "<previousTrack />"},
     };

@@ -1,5 +1,6 @@
 #include "game/progress/SaveManager.h"
 
+#include <functional>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,16 @@ class SaveManagerTest : public ::testing::Test {
         }
         return *world->createObject("SaveManager").addComponent<SaveManager>();
     }
+    // The keys of the kept copies of records that did not read, oldest first.
+    std::vector<std::string> keptCopies() const {
+        std::vector<std::string> out;
+        for (const std::string& key : store.keys()) {
+            if (key.rfind(SaveManager::kUnreadablePrefix, 0) == 0) {
+                out.push_back(key);
+            }
+        }
+        return out;
+    }
 };
 
 TEST_F(SaveManagerTest, CreationOnAnEmptyStoreWritesTheDefaults) {
@@ -37,7 +48,9 @@ TEST_F(SaveManagerTest, CreationOnAnEmptyStoreWritesTheDefaults) {
     EXPECT_EQ(store.get("save"), progressFixture("fresh.xml"));
     EXPECT_EQ(manager.state, SaveState());
     EXPECT_EQ(log.count("Pellarine"), 1);
-    EXPECT_FALSE(store.has("save.unreadable"));
+    EXPECT_TRUE(keptCopies().empty());
+    EXPECT_TRUE(manager.playerNotices().empty());
+    EXPECT_TRUE(manager.isSaved());
 }
 
 TEST_F(SaveManagerTest, CreationReadsTheStoredRecord) {
@@ -86,24 +99,125 @@ TEST_F(SaveManagerTest, DamagedDocumentsGiveAUsableRecordAndAreKept) {
     const std::string cases[] = {
         fresh.substr(0, 700),
         "this is not a progress document",
-        "<SaveState><overallScore>99999999999</overallScore></SaveState>",
     };
     for (const std::string& damaged : cases) {
         store.set("save", damaged);
         log.clear();
         SaveManager& manager = create();
         EXPECT_EQ(manager.state, SaveState()) << damaged;
-        EXPECT_EQ(store.get("save.unreadable"), damaged);
-        EXPECT_TRUE(std::regex_match(store.get("save.unreadable.time").value_or(""),
-                                     std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")));
+        ASSERT_FALSE(keptCopies().empty());
+        EXPECT_EQ(store.get(keptCopies().back()), damaged);
+        EXPECT_TRUE(std::regex_match(
+            keptCopies().back(),
+            std::regex(R"(save\.unreadable\.\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ(#\d+)?)")));
         EXPECT_EQ(store.get("save"), progressFixture("fresh.xml"));
-        EXPECT_EQ(log.count("save.unreadable"), 1);
+        EXPECT_EQ(log.count("save.unreadable."), 1);
+        EXPECT_EQ(manager.playerNotices(),
+                  std::vector<std::string>{"Your saved progress could not be read, so a new "
+                                           "record was started; the damaged record is kept in "
+                                           "the progress file."});
 
         // The fresh record is stored, so the next load neither complains nor copies again.
         log.clear();
         manager.Load();
         EXPECT_EQ(log.count("save.unreadable"), 0);
     }
+    // Every damaged copy is kept, not only the last.
+    EXPECT_EQ(keptCopies().size(), 2u);
+}
+
+// A forty-level record with one bad switch keeps its levels; a bad total is rebuilt from them.
+TEST_F(SaveManagerTest, AValueThatDoesNotReadCostsOnlyThatValue) {
+    SaveState forty;
+    for (size_t i = 0; i < 40; ++i) {
+        forty.scorePerLevel[i] = 1000 + static_cast<int32_t>(i);
+        forty.numOfStarsPerLevel[i] = 3;
+        forty.overallScore += forty.scorePerLevel[i];
+    }
+    forty.numOfCompLevels = 40;
+    forty.musicOn = false;
+    forty.sfxOn = false;
+    const std::string good = Helper::Serilaize(forty);
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        std::string text;
+        std::string field;
+        std::function<void(SaveState&)> expected;
+    };
+    const Case cases[] = {
+        {replaced("<sfxOn>false</sfxOn>", "<sfxOn>yes!</sfxOn>"), "sfxOn",
+         [](SaveState& s) { s.sfxOn = true; }},
+        {replaced("<overallScore>", "<overallScore>x"), "overallScore", [](SaveState&) {}},
+        {replaced("<int>1017</int>", "<int>10 17</int>"), "scorePerLevel",
+         [](SaveState& s) { s.scorePerLevel[17] = 0; }},
+    };
+    for (const Case& c : cases) {
+        store.set("save", c.text);
+        SaveManager& manager = create();
+        SaveState expected = forty;
+        c.expected(expected);
+        EXPECT_EQ(manager.state, expected) << c.field;
+        EXPECT_EQ(Helper::Deserialize(*store.get("save")), expected) << c.field;
+        EXPECT_EQ(store.get(keptCopies().back()), c.text);
+        ASSERT_EQ(manager.playerNotices().size(), 1u);
+        EXPECT_EQ(manager.playerNotices()[0],
+                  "Part of your saved progress could not be read (" + c.field +
+                      "); everything else was kept, and so was a copy of the record.");
+    }
+}
+
+TEST_F(SaveManagerTest, AFailingSaveIsLoggedOnceTriedAgainAtTheNextChangeAndTold) {
+    SaveManager& manager = create();
+    manager.state.numOfCompLevels = 3;
+    manager.Save();
+    const std::string stored = *store.get("save");
+
+    store.failWrites("database or disk is full");
+    log.clear();
+    manager.state.numOfCompLevels = 4;
+    for (int frame = 0; frame < 100; ++frame) {
+        manager.Save();
+    }
+    EXPECT_EQ(store.failedWrites(), 1);
+    EXPECT_EQ(log.count("cannot be saved (database or disk is full)"), 1);
+    EXPECT_EQ(store.get("save"), stored);
+    EXPECT_FALSE(manager.isSaved());
+    EXPECT_EQ(manager.playerNotices(),
+              std::vector<std::string>{"Your progress cannot be saved (database or disk is full); "
+                                       "the game goes on and tries again at each change."});
+    manager.state.numOfCompLevels = 5;
+    manager.Save();
+    EXPECT_EQ(store.failedWrites(), 2);
+    EXPECT_EQ(log.count("cannot be saved"), 1);
+
+    // Room again: the same record waits for the next change, which stores everything.
+    store.failWrites(std::nullopt);
+    manager.Save();
+    EXPECT_FALSE(manager.isSaved());
+    manager.state.sfxOn = false;
+    manager.Save();
+    EXPECT_TRUE(manager.isSaved());
+    EXPECT_EQ(Helper::Deserialize(*store.get("save")).numOfCompLevels, 5);
+    EXPECT_TRUE(manager.playerNotices().empty());
+    EXPECT_EQ(log.count("saved again"), 1);
+}
+
+TEST_F(SaveManagerTest, AStoreThatCannotBeWrittenAtOpenIsToldBeforeTheFirstSave) {
+    store.set("save", progressFixture("level1.xml"));
+    store.failWrites("the file /data/progress.sqlite3 is read-only");
+    store.addOpenNote("The progress file was damaged, so the game keeps it as /data/x.");
+    SaveManager& manager = create();
+    EXPECT_EQ(manager.state.numOfStarsPerLevel[0], 3);
+    const std::vector<std::string> notices = manager.playerNotices();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0], "The progress file was damaged, so the game keeps it as /data/x.");
+    EXPECT_EQ(notices[1],
+              "Your progress cannot be saved (the file /data/progress.sqlite3 is "
+              "read-only); the game goes on and tries again at each change.");
 }
 
 TEST_F(SaveManagerTest, ShortAndLongArraysAreFittedToTheLevelCount) {
@@ -124,7 +238,8 @@ TEST_F(SaveManagerTest, ShortAndLongArraysAreFittedToTheLevelCount) {
     EXPECT_EQ(manager.state.scorePerLevel[499], 500);
     EXPECT_EQ(Helper::Deserialize(*store.get("save")), manager.state);
     // The repair rewrote the record; what was stored before stays recoverable.
-    EXPECT_EQ(store.get("save.unreadable"), original);
+    ASSERT_EQ(keptCopies().size(), 1u);
+    EXPECT_EQ(store.get(keptCopies()[0]), original);
 }
 
 TEST_F(SaveManagerTest, ConvertFromArrayRefusesAShortArray) {

@@ -173,11 +173,6 @@ TEST_F(PanelTest, TheGameOverPanelOpensOnIsGameOverAndClosesOnAWatchedAdvert) {
     launch();
     area.onTriggerEnter(obj("ball3"));
     ASSERT_TRUE(area.IsFinn());
-    stepSeconds(0.5f);
-    EXPECT_FALSE(part("GameOver", "Panel").activeSelf()) << "the panel waits for its own component";
-
-    // What the game-over panel's component does every frame once the game is over.
-    gameOver().setBool("isGameOver", true);
     stepSeconds(1.2f);
     EXPECT_TRUE(gameOver().isInState("Shown"));
     EXPECT_TRUE(part("GameOver", "Panel").activeSelf());

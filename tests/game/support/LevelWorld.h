@@ -100,10 +100,14 @@ inline constexpr const char* kClips[] = {"Sounds/win",
                                          "Sounds/Sfx/laserGunCol",
                                          "Sounds/Sfx/magnet",
                                          "Sounds/Sfx/yes",
-                                         "Sounds/Sfx/bulletInstantiate"};
+                                         "Sounds/Sfx/bulletInstantiate",
+                                         "Sounds/Sfx/clear",
+                                         "Sounds/Sfx/bossHit",
+                                         "Sounds/Sfx/bossExp"};
 
 struct SceneSpec {
     std::string name = "Level 7";
+    json include = json::array({"Level Template"});
     json objects = json::array({sentinelBrick()});
     json overrides = json::array();
 };
@@ -132,7 +136,7 @@ class LevelWorld {
         int n = 0;
         for (const SceneSpec& spec : specs) {
             json doc = {{"scene", spec.name},
-                        {"include", {"Level Template"}},
+                        {"include", spec.include},
                         {"kinds", brickKinds()},
                         {"objects", spec.objects},
                         {"overrides", spec.overrides}};
@@ -231,6 +235,7 @@ struct CounterTestAccess {
     static float& timeTillScore(Counter& c) { return c.timeTillScore; }
     static const std::string& resultStars(Counter& c) { return c.resultStars; }
     static int32_t& shakeUp(Counter& c) { return c.shakecounterUp; }
+    static int32_t& lives(Counter& c) { return c.numOfLives; }
 };
 
 struct BallTestAccess {

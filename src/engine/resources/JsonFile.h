@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// A content file that is too large, too deeply nested or not JSON; the message says which.
+class JsonFileError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Limits for content documents: far above anything the game ships, low enough that a damaged or
+// hostile file cannot exhaust the stack or the memory of the code that walks it.
+struct JsonLimits {
+    static constexpr size_t kMaxBytes = 8u << 20;
+    static constexpr int kMaxDepth = 64;
+};
+
+// The deepest nesting of arrays and objects in a JSON text, found without building it; strings
+// are skipped, so brackets inside them do not count.
+int jsonNestingDepth(const std::string& text);
+
+// Parses a JSON text within the limits; throws JsonFileError otherwise.
+nlohmann::json parseLimitedJson(const std::string& text);
+
+// Reads and parses a JSON file within the limits; throws JsonFileError naming the file.
+nlohmann::json readJsonFile(const std::string& path);
+
+}  // namespace engine

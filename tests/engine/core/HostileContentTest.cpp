@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "RecorderComponent.h"
+#include "engine/TestSupport.h"
+#include "engine/log/Log.h"
+#include "engine/resources/JsonFile.h"
+#include "engine/scene/SceneLibrary.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A content folder of generated scene files, removed when the test ends.
+class HostileContent : public testing::Test {
+  protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("tessaroll-hostile-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "scenes");
+        fs::create_directory_symlink(fs::path(TESSAROLL_TEST_FIXTURES) / "content" / "settings",
+                                     root / "settings");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void write(const std::string& file, const std::string& text) {
+        std::ofstream(root / "scenes" / file, std::ios::binary) << text;
+    }
+    // Loads the scene in a fresh world and gives back the error, or "" when it loaded.
+    std::string loadError(const std::string& scene) {
+        engine::WorldConfig config = testsupport::fixtureConfig();
+        config.contentDir = root.string();
+        engine::World world(config);
+        try {
+            world.loadSceneNow(scene);
+        } catch (const engine::SceneError& e) {
+            EXPECT_TRUE(world.objects().empty()) << scene;
+            return e.what();
+        }
+        return "";
+    }
+
+    fs::path root;
+    engine::LogCapture log;
+};
+
+std::string childChain(int depth) {
+    std::string text = R"({"scene": "Chain", "objects": [)";
+    for (int i = 0; i < depth; ++i) {
+        text += R"({"name": "o", "children": [)";
+    }
+    text += "{}";
+    for (int i = 0; i < depth; ++i) {
+        text += "]}";
+    }
+    return text + "]}";
+}
+
+TEST_F(HostileContent, DeepOrHugeFilesAreRefusedWithoutWalkingThem) {
+    write("chain.json", childChain(100000));
+    write("arrays.json", R"({"scene": "Arrays", "objects": )" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}");
+    write("huge.json", R"({"scene": "Huge", "objects": [], "pad": ")" +
+                           std::string(engine::JsonLimits::kMaxBytes, 'x') + "\"}");
+    // A depth the content is far from but a sound file may reach loads as before.
+    write("fine.json", childChain(30));
+    // The scene name of a refused file is its file's name.
+    EXPECT_NE(loadError("chain").find("chain.json: nests arrays and objects more than 64 deep"),
+              std::string::npos);
+    EXPECT_NE(loadError("arrays").find("arrays.json: nests arrays and objects more than 64 deep"),
+              std::string::npos);
+    EXPECT_NE(loadError("huge").find("huge.json: is 8388651 bytes, more than the 8388608"),
+              std::string::npos)
+        << loadError("huge");
+    EXPECT_EQ(loadError("Chain"), "");
+    EXPECT_TRUE(log.contains("chain.json: nests"));
+}
+
+TEST_F(HostileContent, NumbersOutsideTheirRangeAreRefusedNamingTheField) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"name": "X", "layer": 1e30})", "X: layer 1e+30 is not a layer"},
+        {R"({"name": "X", "layer": 18446744073709551615})", "is not a layer"},
+        {R"({"name": "X", "layer": 2.5})", "X: layer 2.5 is not a layer"},
+        {R"({"name": "X", "position": [1e300, 0]})", "X: number out of range: 1e+300"},
+        {R"({"name": "X", "rotation": -1e39})", "X: number out of range"},
+        {R"({"name": "X", "scale": 1e39})", "X: number out of range"},
+        {R"({"name": "X", "components": [{"type": "Recorder", "number": 18446744073709551615}]})",
+         "field \"number\": integer out of range: 18446744073709551615"},
+        {R"({"name": "X", "components": [{"type": "Recorder", "number": -2147483649}]})",
+         "integer out of range"},
+    };
+    for (const auto& [object, expected] : cases) {
+        write("bad.json", std::string(R"({"scene": "Bad", "objects": [)") + object + "]}");
+        const std::string error = loadError("Bad");
+        EXPECT_NE(error.find(expected), std::string::npos) << object << " gave: " << error;
+        EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
+    }
+}
+
+TEST(JsonNestingDepth, CountsBracketsOutsideStringsOnly) {
+    EXPECT_EQ(engine::jsonNestingDepth(R"({"a": [1, {"b": "[[[{{{\"]]]"}]})"), 3);
+    EXPECT_EQ(engine::jsonNestingDepth("3"), 0);
+}
+
+}  // namespace
