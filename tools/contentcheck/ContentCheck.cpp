@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BossCheck.h"
-#include "TargetCheck.h"
+#include "LevelObjectCheck.h"
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneLibrary.h"
@@ -122,7 +122,7 @@ std::vector<std::string> run(const Options& options) {
     for (const auto& scene : world.scenes().sceneNames()) {
         try {
             world.scenes().validate(scene, [&](engine::World& built) {
-                checkLevelTargets(built, scene, problems);
+                checkLevelObjects(built, scene, problems);
                 if (auto problem = bossProblem(built, scene)) {
                     problems.push_back(*problem);
                 }

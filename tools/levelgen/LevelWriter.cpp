@@ -45,9 +45,12 @@ std::vector<nlohmann::json> overrides(const LevelPlan& plan) {
         out.push_back(change("HUD/Progress/Icon", "Image", {{"sprite", "UI/hudSwitch"}}));
     } else if (plan.type == GameType::Diamonds) {
         out.push_back(change("HUD/Progress/Icon", "Image", {{"sprite", "UI/hudDiamond"}}));
-    } else if (plan.bosses.size() > 1) {
-        out.push_back(change("BossCanvas/BossHealth/Fill", "HealthBar",
-                             {{"numberOfBosses", static_cast<int>(plan.bosses.size())}}));
+    } else {
+        out.push_back(change("HUD/Progress/Icon", "Image", {{"sprite", "UI/hudBoss"}}));
+        if (plan.bosses.size() > 1) {
+            out.push_back(change("BossCanvas/BossHealth/Fill", "HealthBar",
+                                 {{"numberOfBosses", static_cast<int>(plan.bosses.size())}}));
+        }
     }
     return out;
 }
