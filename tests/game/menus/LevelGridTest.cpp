@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/scene/SceneLibrary.h"
 #include "engine/ui/UiElements.h"
 #include "game/menus/MenuWorld.h"
 #include "game/menus/WorldHeader.h"
@@ -117,6 +118,11 @@ TEST(LevelGrid, EveryWorldHasItsArrowsAndTheLastLevelIsTheBoss) {
     EXPECT_EQ(last.onClick_.argument, "500 Boss");
     EXPECT_EQ(w.comp<engine::Button>("Level 15").onClick_.argument, "15 Boss");
     EXPECT_EQ(w.comp<engine::Button>("Level 16").onClick_.argument, "16");
+    for (int n = 1; n <= 500; ++n) {
+        const std::string k =
+            w.comp<engine::Button>("Level " + std::to_string(n)).onClick_.argument;
+        EXPECT_TRUE(w.world().scenes().has("Level " + k)) << "the grid's button opens " << k;
+    }
 }
 
 }  // namespace

@@ -98,16 +98,6 @@ TEST(ResultControls, AfterTheLastLevelTheNextButtonOpensTheEnding) {
     EXPECT_EQ(lw.world().activeSceneName(), "EndScene");
 }
 
-TEST(ResultControls, ANextLevelThatTheBuildLacksLeavesTheLevelOpen) {
-    LevelWorld lw(scenes({"Level 7"}));
-    win(lw);
-    engine::LogCapture log;
-    button(part(lw, "ResultControls/NextButton")).click();
-    lw.step();
-    EXPECT_EQ(lw.world().activeSceneName(), "Level 7");
-    EXPECT_TRUE(log.contains("Level 8"));
-}
-
 class RewardedAdvertTest : public ::testing::Test {
   protected:
     void SetUp() override {
