@@ -1,8 +1,12 @@
 #include "ContentCheck.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -12,6 +16,7 @@
 #include "BossCheck.h"
 #include "LevelObjectCheck.h"
 #include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
 
@@ -40,7 +45,20 @@ std::vector<SourceText> readSources(const std::string& dir) {
     return out;
 }
 
-// Every first capture of the pattern in the sources, with the file it came from.
+// A text that code extends before use ("Level " + n) ends in this mark; it only has to begin
+// something that exists.
+constexpr char kPrefixMark = '*';
+
+bool isPrefix(const std::string& value) {
+    return !value.empty() && value.back() == kPrefixMark;
+}
+
+std::string withoutMark(const std::string& value) {
+    return isPrefix(value) ? value.substr(0, value.size() - 1) : value;
+}
+
+// Every first capture of the pattern in the sources, with the file it came from; a capture that
+// the code continues with " + ..." comes back marked as a prefix.
 std::vector<std::pair<std::string, std::string>> matches(const std::vector<SourceText>& sources,
                                                          const std::string& pattern) {
     std::vector<std::pair<std::string, std::string>> out;
@@ -48,10 +66,29 @@ std::vector<std::pair<std::string, std::string>> matches(const std::vector<Sourc
     for (const auto& s : sources) {
         for (auto it = std::sregex_iterator(s.text.begin(), s.text.end(), re);
              it != std::sregex_iterator(); ++it) {
-            out.emplace_back((*it)[1].str(), s.file);
+            std::string value = (*it)[1].str();
+            size_t after = static_cast<size_t>((*it).position(1) + (*it).length(1)) + 1;
+            while (after < s.text.size() &&
+                   std::isspace(static_cast<unsigned char>(s.text[after]))) {
+                ++after;
+            }
+            if (after < s.text.size() && s.text[after] == '+') {
+                value += kPrefixMark;
+            }
+            out.emplace_back(value, s.file);
         }
     }
     return out;
+}
+
+bool anyBeginsWith(const std::set<std::string>& values, const std::string& prefix) {
+    auto it = values.lower_bound(prefix);
+    return it != values.end() && it->rfind(prefix, 0) == 0;
+}
+
+// Whether a name the code uses exists: exactly, or as the start of one when code extends it.
+bool present(const std::set<std::string>& values, const std::string& used) {
+    return isPrefix(used) ? anyBeginsWith(values, withoutMark(used)) : values.count(used) > 0;
 }
 
 // Names and tags of every object of every scene and template file, children included.
@@ -77,6 +114,29 @@ void collectNames(const nlohmann::json& objects, const nlohmann::json& kinds,
     }
 }
 
+// What the player sees of a level: where its targets and bricks stand, and of which kind.
+std::string levelLayout(const engine::World& built) {
+    static const std::set<std::string> placed = {"Brick",  "Brick2", "Brick3",  "Brick4",
+                                                 "BrickU", "Switch", "Diamond", "Boss"};
+    std::vector<std::string> items;
+    for (const auto& o : built.objects()) {
+        if (placed.count(o->tag()) == 0) {
+            continue;
+        }
+        const engine::Vec3 p = o->transform().position();
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%s@%.2f,%.2f", o->tag().c_str(), static_cast<double>(p.x),
+                      static_cast<double>(p.y));
+        items.push_back(buf);
+    }
+    std::sort(items.begin(), items.end());
+    std::string out;
+    for (const auto& i : items) {
+        out += i + ";";
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::string> run(const Options& options) {
@@ -87,7 +147,11 @@ std::vector<std::string> run(const Options& options) {
     config.assetDir = options.assetDir;
     engine::World world(config);
 
-    // 1. Every scene builds.
+    // 1. Every scene builds, and no two levels look the same. Names and tags of the built objects
+    // count as present in content.
+    std::set<std::string> names;
+    std::set<std::string> tags;
+    std::map<std::string, std::string> layouts;  // layout -> the first level that has it
     for (const auto& scene : world.scenes().sceneNames()) {
         try {
             world.scenes().validate(scene, [&](engine::World& built) {
@@ -95,15 +159,24 @@ std::vector<std::string> run(const Options& options) {
                 if (auto problem = bossProblem(built, scene)) {
                     problems.push_back(*problem);
                 }
+                for (const auto& o : built.objects()) {
+                    names.insert(o->name());
+                    tags.insert(o->tag());
+                }
+                if (scene.rfind("Level ", 0) != 0) {
+                    return;
+                }
+                auto [it, fresh] = layouts.emplace(levelLayout(built), scene);
+                if (!fresh) {
+                    problems.push_back("levels \"" + it->second + "\" and \"" + scene +
+                                       "\" have the same layout");
+                }
             });
         } catch (const std::exception& e) {
             problems.push_back(std::string("scene \"") + scene + "\" does not load: " + e.what());
         }
     }
 
-    // Names and tags present in content.
-    std::set<std::string> names;
-    std::set<std::string> tags;
     for (auto& entry : fs::recursive_directory_iterator(options.contentDir)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") {
             continue;
@@ -112,6 +185,14 @@ std::vector<std::string> run(const Options& options) {
         nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
         if (doc.is_object() && doc.contains("objects")) {
             collectNames(doc["objects"], doc.value("kinds", nlohmann::json::object()), names, tags);
+        }
+        if (doc.is_object() && doc.contains("attach") && doc["attach"].is_array()) {
+            for (const auto& block : doc["attach"]) {
+                if (block.is_object() && block.contains("objects")) {
+                    collectNames(block["objects"], doc.value("kinds", nlohmann::json::object()),
+                                 names, tags);
+                }
+            }
         }
     }
 
@@ -130,11 +211,18 @@ std::vector<std::string> run(const Options& options) {
             continue;
         }
         bool sound = path.rfind("Sounds/", 0) == 0;
-        bool found =
-            sound ? world.resources().audioClipExists(path) : world.resources().spriteExists(path);
+        auto exists = [&](const std::string& p) {
+            return sound ? world.resources().audioClipExists(p) : world.resources().spriteExists(p);
+        };
+        // An extended path ("Buttons/levelButton" + stars) is followed by a number.
+        bool found = exists(withoutMark(path));
+        for (int digit = 0; !found && isPrefix(path) && digit <= 9; ++digit) {
+            found = exists(withoutMark(path) + std::to_string(digit));
+        }
         if (!found) {
-            problems.push_back(file + ": " + (sound ? "sound" : "sprite") + " \"" + path +
-                               "\" is not in the content");
+            problems.push_back(file + ": " + (sound ? "sound" : "sprite") + " \"" +
+                               withoutMark(path) + "\"" + (isPrefix(path) ? " (and more)" : "") +
+                               " is not in the content");
         }
     }
 
@@ -144,8 +232,9 @@ std::vector<std::string> run(const Options& options) {
         R"(requireOn<[^>]+>\([^,]+,\s*"([^"]+)\")", R"(requireChild\([^,]+,\s*"([^"]+)\")"};
     for (const char* pattern : namePatterns) {
         for (const auto& [name, file] : matches(sources, pattern)) {
-            if (names.count(name) == 0) {
-                problems.push_back(file + ": object \"" + name + "\" is in no scene");
+            if (!present(names, name)) {
+                problems.push_back(file + ": object \"" + withoutMark(name) + "\"" +
+                                   (isPrefix(name) ? " (and more)" : "") + " is in no scene");
             }
         }
     }
@@ -184,7 +273,11 @@ std::vector<std::string> run(const Options& options) {
 
     // 4. Scene names that code loads.
     for (const auto& [scene, file] : matches(sources, R"(loadScene\(\s*"([^"]+)\")")) {
-        if (!world.scenes().has(scene)) {
+        const auto& names = world.scenes().sceneNames();
+        bool found = isPrefix(scene)
+                         ? anyBeginsWith({names.begin(), names.end()}, withoutMark(scene))
+                         : world.scenes().has(scene);
+        if (!found) {
             problems.push_back(file + ": scene \"" + scene + "\" is not in the build");
         }
     }

@@ -24,7 +24,8 @@ class SceneError : public std::runtime_error {
 // fields on the objects of its templates.
 class SceneLibrary {
   public:
-    explicit SceneLibrary(World& world);
+    // Reads the scene files of the world's content and generated assets, unless told not to.
+    explicit SceneLibrary(World& world, bool readFiles = true);
 
     bool has(const std::string& scene) const { return scenes_.count(scene) > 0; }
     std::vector<std::string> sceneNames() const;
@@ -53,6 +54,9 @@ class SceneLibrary {
                                const std::string& file, const std::string& path,
                                std::vector<PendingFields>& pending,
                                std::vector<GameObject*>& created) const;
+    void attachChildren(World& target, const Source& source, const nlohmann::json& kinds,
+                        std::vector<PendingFields>& pending,
+                        std::vector<GameObject*>& created) const;
     void build(World& target, const std::string& scene, std::vector<GameObject*>& created,
                std::vector<GameObject*>& roots) const;
 

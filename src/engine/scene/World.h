@@ -18,6 +18,7 @@
 #include "engine/object/StringIndex.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/HookList.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
 
@@ -34,6 +35,7 @@ struct WorldConfig {
     uint64_t seed = 1;
     KeyValueStore* store = nullptr;  // not owned; an in-memory store when null
     AudioBackend* audio = nullptr;   // not owned; the silent backend when null
+    bool readScenes = true;  // false for a scratch world that only builds scenes it is handed
 };
 
 // Thrown by look-ups of objects that the scene must have; the engine ends the callback with a log
@@ -197,6 +199,8 @@ class World {
     std::unique_ptr<SceneLibrary> scenes_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    HookList perFrame_;
+    HookList perStep_;
     Index byName_;
     Index byTag_;
     StringIndex<int> activeByTag_;

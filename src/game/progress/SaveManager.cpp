@@ -70,6 +70,11 @@ void SaveManager::Load() {
         Save();
         return;
     }
+    // Every component that starts reads the record; the text is parsed again only when it changed.
+    if (parsed_ && *text == parsedText_) {
+        state = parsedState_;
+        return;
+    }
     readStored(*text);
 }
 
@@ -111,7 +116,11 @@ void SaveManager::readStored(const std::string& text) {
     }
     if (repaired) {
         Save();
+        return;
     }
+    parsedText_ = text;
+    parsedState_ = state;
+    parsed_ = true;
 }
 
 void SaveManager::Save() {
@@ -125,6 +134,10 @@ void SaveManager::Save() {
         return;
     }
     try {
+        // Scenes save the record as they open even when nothing changed; those write nothing.
+        if (world().store().get(kSaveKey) == text) {
+            return;
+        }
         world().store().set(kSaveKey, text);
     } catch (const engine::StoreError& e) {
         const std::optional<std::string> problem = world().store().writeProblem();

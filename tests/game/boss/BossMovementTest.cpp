@@ -44,4 +44,26 @@ TEST(Boss, NeitherMovesNorCountsTowardsABurstWhilePaused) {
     EXPECT_EQ(lw.world().countWithTag("BulletBoss"), 0);
 }
 
+// The boss's layer meets the ball and the laser bullets in the physics itself.
+TEST(Boss, TheBallAndALaserBulletStrikeItThroughThePhysics) {
+    LevelWorld lw(bossLevel({boss(
+        "Boss", 3.2f, 9.0f, {{"speed", 0.0}, {"minPositionX", 4.2}, {"maxPositionX", 4.2}})}));
+    lw.step();
+    lw.launch();
+    Boss& b = lw.comp<Boss>("Boss");
+    for (int frame = 0; frame < 120 && b.getNumOfHits() == 30; ++frame) {
+        lw.step();
+    }
+    EXPECT_EQ(b.getNumOfHits(), 29);
+    EXPECT_EQ(lw.counter().getHighScore(), 100);
+
+    engine::GameObject& laser = lw.world().instantiate(lw.obj("Bullet"), {4.2f, 7.5f, 0.0f}, {});
+    laser.setTag("BulletCopy");
+    laser.getComponent<engine::Rigidbody2D>()->setVelocity({0.0f, 15.0f});
+    engine::Ref<engine::GameObject> shot = laser.ref();
+    lw.stepSeconds(0.2f);
+    EXPECT_EQ(shot.get(), nullptr) << "the laser bullet goes on the boss";
+    EXPECT_EQ(lw.counter().getHighScore(), 200);
+}
+
 }  // namespace

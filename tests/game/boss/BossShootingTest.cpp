@@ -75,6 +75,22 @@ TEST(BossShooting, ABossWithoutHitPointsHoldsItsFire) {
     EXPECT_TRUE(shotTimes(lw, 14.0f).empty());
 }
 
+// A shot that misses flies on out of the playfield, and is taken away once it is far below it, so
+// that a long fight does not pile up falling shots.
+TEST(BossShooting, AShotThatMissesIsRemovedFarBelowThePlayfield) {
+    LevelWorld lw(bossLevel({boss(
+        "Boss", -1.0f, 13.0f, {{"speed", 0.0}, {"minPositionX", 0.0}, {"maxPositionX", 0.0}})}));
+    while (lw.world().countWithTag("BulletBoss") == 0) {
+        lw.step();
+    }
+    engine::Ref<engine::GameObject> shot = lw.world().findWithTag("BulletBoss")->ref();
+    lw.stepSeconds(2.0f);
+    ASSERT_NE(shot.get(), nullptr);
+    EXPECT_LT(shot.get()->transform().position().y, 0.0f) << "past the paddle, untouched";
+    lw.stepSeconds(2.1f);
+    EXPECT_EQ(shot.get(), nullptr);
+}
+
 // The paddle stands still until the first launch, so a boss held above it shoots it squarely.
 TEST(BossShooting, AShotReachesThePaddleThroughThePhysicsAndShrinksIt) {
     testlevel::SceneSpec spec = bossLevel({boss(
