@@ -30,7 +30,8 @@ void planBosses(LevelPlan& p) {
     const double speed = std::min(0.05, 0.02 + 0.0015 * k);
     for (int i = 0; i < (two ? 2 : 1); ++i) {
         BossPlan b;
-        b.kind = kinds[(k + i * 2) % 5];
+        // The last level brings the two toughest.
+        b.kind = p.number == kLevels ? kinds[4 - i] : kinds[(k + i * 2) % 5];
         b.speed = speed;
         if (two) {
             // One high on the left, one lower on the right, as in the first two-boss level.
