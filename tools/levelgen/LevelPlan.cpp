@@ -26,7 +26,7 @@ void planBosses(LevelPlan& p) {
                                         "bossAbyss"};
     const int k = p.number == 15 ? 0 : p.number / 25;  // 0 to 20
     const bool two = p.number % 100 == 0;
-    const int hits = static_cast<int>(std::lround(10 + 2.5 * k));
+    const int hits = static_cast<int>(std::lround(12 + 3.2 * k));
     const double speed = std::min(0.05, 0.02 + 0.0015 * k);
     for (int i = 0; i < (two ? 2 : 1); ++i) {
         BossPlan b;
