@@ -21,8 +21,12 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
 // Where the camera puts a world point in the window.
-float px(float x) { return (x + 1.0f) / 10.4f * kWidth; }
-float py(float y) { return (18.5f - y) / 18.5f * kHeight; }
+float px(float x) {
+    return (x + 1.0f) / 10.4f * kWidth;
+}
+float py(float y) {
+    return (18.5f - y) / 18.5f * kHeight;
+}
 
 // Built levels of every world and three boss levels in a real window under a virtual display; the
 // pictures stay in the build's screenshots folder for people to look at.
@@ -93,9 +97,8 @@ int standingOut(const Picture& p, Rgb back, float x0, float y0, float x1, float 
 }  // namespace
 
 TEST_F(WorldLookTest, EveryWorldHasABackdropOfItsOwnBehindItsBricks) {
-    const char* const levels[] = {"Level 7",   "Level 63",  "Level 121", "Level 172",
-                                  "Level 222", "Level 277", "Level 333", "Level 389",
-                                  "Level 443", "Level 497"};
+    const char* const levels[] = {"Level 7",   "Level 63",  "Level 121", "Level 172", "Level 222",
+                                  "Level 277", "Level 333", "Level 389", "Level 443", "Level 497"};
     std::vector<Rgb> backs;
     for (int w = 0; w < 10; ++w) {
         SCOPED_TRACE(levels[w]);
