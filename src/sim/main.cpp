@@ -14,6 +14,7 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreError.h"
 #include "game/scenes/Boot.h"
+#include "game/services/DesktopAdverts.h"
 #include "shell/ExitCodes.h"
 #include "shell/SceneChoice.h"
 #include "shell/Version.h"
@@ -58,7 +59,14 @@ int main(int argc, char** argv) {
     engine::MemoryGamesService games;
     engine::Services services;
     services.games = &games;
+    std::unique_ptr<engine::LocalAdvertService> adverts;
     engine::World world(config);
+    std::string advertWarning;
+    adverts = makeDesktopAdverts(world, advertWarning);
+    if (!advertWarning.empty()) {
+        std::fprintf(stderr, "tessaroll-sim: %s\n", advertWarning.c_str());
+    }
+    services.adverts = adverts.get();
     world.setServices(&services);
     sim::AutoPlayer autoPlayer(options->seed);
     std::optional<sim::InputScript> script;
@@ -88,8 +96,10 @@ int main(int argc, char** argv) {
             break;
         }
         if (script) {
-            script->apply(frames, world.input());
-        } else if (options->autoPlay) {
+            script->apply(frames, world);
+        }
+        // A script plays alone unless --autoplay asks the auto-player to play the levels it opens.
+        if (options->autoPlay || options->autoPlayWithScript) {
             autoPlayer.beforeFrame(world);
         }
         world.step(options->frameTime);
