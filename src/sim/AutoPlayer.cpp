@@ -380,6 +380,14 @@ float AutoPlayer::dodge(engine::World& world, const PaddleView& paddle, float x,
     return x;
 }
 
+void AutoPlayer::letGo(engine::World& world) {
+    if (down_) {
+        world.input().releasePointer();
+        down_ = false;
+        heldFrames_ = 0;
+    }
+}
+
 void AutoPlayer::beforeFrame(engine::World& world) {
     PaddleView paddle;
     if (!seePaddle(world, paddle)) {

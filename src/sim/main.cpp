@@ -95,12 +95,17 @@ int main(int argc, char** argv) {
                 : (world.time().time() >= options->maxSeconds || sim::runFinished(world))) {
             break;
         }
+        // A script plays alone unless --autoplay asks the auto-player to play the levels it
+        // opens; once a level is over the auto-player lets go, and the script presses the panels.
+        if (options->autoPlay || options->autoPlayWithScript) {
+            if (script && sim::runFinished(world)) {
+                autoPlayer.letGo(world);
+            } else {
+                autoPlayer.beforeFrame(world);
+            }
+        }
         if (script) {
             script->apply(frames, world);
-        }
-        // A script plays alone unless --autoplay asks the auto-player to play the levels it opens.
-        if (options->autoPlay || options->autoPlayWithScript) {
-            autoPlayer.beforeFrame(world);
         }
         world.step(options->frameTime);
         ++frames;
