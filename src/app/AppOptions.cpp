@@ -6,7 +6,8 @@
 const char* const kAppUsage =
     "usage: tessaroll [--level NAME] [--data-dir DIR] [--windowed WxH]\n"
     "                 [--content-dir DIR] [--quit-after SECONDS] [--frame-stats] "
-    "[--redraw-every-frame]\n";
+    "[--redraw-every-frame]\n"
+    "                 [--verbose]\n";
 
 namespace {
 bool parseSize(const std::string& text, int& width, int& height) {
@@ -42,6 +43,8 @@ std::optional<std::string> parseAppOptions(int argc, char** argv, AppOptions& ou
         std::string v;
         if (arg == "--help" || arg == "-h") {
             out.help = true;
+        } else if (arg == "--verbose") {
+            out.verbose = true;
         } else if (arg == "--frame-stats") {
             out.frameStats = true;
         } else if (arg == "--redraw-every-frame") {

@@ -14,6 +14,7 @@ struct AppOptions {
     bool frameStats = false;        // prints frame times as one JSON line at exit
     bool redrawEveryFrame = false;
     bool help = false;
+    bool verbose = false;  // every log line on the terminal, not only the warnings
 };
 
 // Reads the arguments; returns an error message, or nothing when they are good.

@@ -61,6 +61,8 @@ std::optional<SimOptions> parseOptions(int argc, char** argv, std::string& error
             }
             o.inputScript = v;
             o.autoPlay = false;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else if (arg == "--no-autoplay") {
             o.autoPlay = false;
         } else {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/log/LogFile.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
 #include "engine/services/MemoryGamesService.h"
@@ -29,14 +30,21 @@ int main(int argc, char** argv) {
             stderr,
             "usage: tessaroll-sim [--level NAME] [--seed N] [--frames N] [--max-seconds S] "
             "[--frame-time S] [--data-dir DIR] [--content-dir DIR] [--input FILE] "
-            "[--no-autoplay]\n");
+            "[--no-autoplay] [--verbose]\n");
         return 64;
     }
+    std::unique_ptr<engine::LogFile> logFile;
+    std::unique_ptr<engine::LogRouting> logRouting;
     std::unique_ptr<engine::SqliteStore> store;
     try {
         if (options->dataDir) {
             std::string folder = engine::DataFolder::prepare(options->dataDir);
-            store = std::make_unique<engine::SqliteStore>(engine::DataFolder::storeFile(folder));
+            logFile = std::make_unique<engine::LogFile>(folder, "tessaroll-sim");
+        }
+        logRouting = std::make_unique<engine::LogRouting>(logFile.get(), options->verbose);
+        if (options->dataDir) {
+            store = std::make_unique<engine::SqliteStore>(
+                engine::DataFolder::storeFile(*options->dataDir));
         }
     } catch (const engine::StoreError& e) {
         std::fprintf(stderr, "tessaroll-sim: %s\n", e.what());

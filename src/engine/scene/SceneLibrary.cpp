@@ -104,7 +104,7 @@ void SceneLibrary::scan(const std::string& dir) {
         } catch (const JsonFileError& e) {
             // Kept as a scene with a broken document, so loading it reports the problem.
             std::string name = file.stem().string();
-            Log::write(std::string("scene: ") + e.what());
+            Log::warn(std::string("scene: ") + e.what());
             scenes_[name] = {file.string(), json{{"error", e.what()}}};
             continue;
         }
