@@ -1,11 +1,11 @@
-// Scene and level files: any file is built or refused with SceneError (a bad document is kept as
-// a scene that reports it), never a crash, a hang or unbounded memory.
+// Scene and level files: any document is built or refused with SceneError (a bad document is kept
+// as a scene that reports it), never a crash, a hang or unbounded memory.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 
 #include "engine/log/Log.h"
@@ -16,12 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A content folder of the fuzzer's own with one scene file, rewritten for every input.
+// An empty content folder of the fuzzer's own, so that nothing but the input is read.
 struct Content {
     Content() {
         root = fs::temp_directory_path() / ("tessaroll-fuzz-scene-" + std::to_string(getpid()));
-        fs::create_directories(root / "scenes");
-        fs::create_directories(root / "levels");
+        fs::create_directories(root);
         engine::WorldConfig config;
         config.contentDir = root.string();
         world = std::make_unique<engine::World>(config);
@@ -38,12 +37,11 @@ struct Content {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Content content;
     static engine::LogCapture quiet;
+    static Content content;
     quiet.clear();
-    std::ofstream(content.root / "levels" / "fuzz.json", std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     engine::SceneLibrary library(*content.world);
+    library.addText("levels/fuzz.json", std::string(reinterpret_cast<const char*>(data), size));
     for (const std::string& scene : library.sceneNames()) {
         try {
             library.validate(scene);

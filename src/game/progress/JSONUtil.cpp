@@ -21,7 +21,8 @@ std::vector<std::string> JSONUtil::JsonStringToTexts(const std::string& jsonStri
     nlohmann::json parsed;
     try {
         parsed = nlohmann::json::parse(jsonString);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for any type is refused as out of range, not as a parse error.
         throw CloudFormatError(std::string("not a JSON text: ") + e.what());
     }
     if (!parsed.is_object()) {
