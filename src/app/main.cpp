@@ -7,6 +7,7 @@
 #endif
 
 #include "AppOptions.h"
+#include "DesktopServices.h"
 #include "engine/app/Application.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/log/Log.h"
@@ -16,8 +17,23 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/SqliteStore.h"
 #include "game/scenes/Boot.h"
+#include "shell/ExitCodes.h"
+#include "shell/SceneChoice.h"
+#include "shell/Version.h"
 
 namespace {
+// The store key of the player's last choice of fullscreen or window.
+constexpr const char* kFullscreenKey = "window.fullscreen";
+
+void rememberFullscreen(engine::KeyValueStore& store, bool on) {
+    try {
+        store.set(kFullscreenKey, on ? "1" : "0");
+    } catch (const engine::StoreError& e) {
+        engine::Log::write(std::string("app: the fullscreen choice is not remembered: ") +
+                           e.what());
+    }
+}
+
 void printFrameStats(const engine::Application& app) {
     const engine::FrameStats& s = app.stats();
     std::printf(
@@ -37,24 +53,29 @@ int main(int argc, char** argv) {
     AppOptions options;
     if (auto error = parseAppOptions(argc, argv, options)) {
         std::fprintf(stderr, "tessaroll: %s\n%s", error->c_str(), kAppUsage);
-        return 1;
+        return shell::kExitBadArguments;
     }
     if (options.help) {
-        std::fputs(kAppUsage, stdout);
-        return 0;
+        std::fputs(appHelp(options.dataDir).c_str(), stdout);
+        return shell::kExitDone;
+    }
+    if (options.version) {
+        std::printf("tessaroll %s\n", shell::kVersion);
+        return shell::kExitDone;
     }
     std::unique_ptr<engine::LogFile> logFile;
     std::unique_ptr<engine::LogRouting> logRouting;
     std::unique_ptr<engine::SqliteStore> store;
+    std::string folder;
     try {
-        std::string folder = engine::DataFolder::prepare(options.dataDir);
+        folder = engine::DataFolder::prepare(options.dataDir);
         // The game's lines go to the log file of the data folder; the terminal gets the warnings.
         logFile = std::make_unique<engine::LogFile>(folder, "tessaroll");
         logRouting = std::make_unique<engine::LogRouting>(logFile.get(), options.verbose);
         store = std::make_unique<engine::SqliteStore>(engine::DataFolder::storeFile(folder));
     } catch (const engine::StoreError& e) {
         std::fprintf(stderr, "tessaroll: the data folder cannot be used: %s\n", e.what());
-        return 2;
+        return shell::kExitUnusableStore;
     }
     std::string audioError;
     std::unique_ptr<engine::AudioBackend> audio = engine::SdlAudioBackend::open(audioError);
@@ -69,11 +90,31 @@ int main(int argc, char** argv) {
     if (options.contentDir) {
         config.contentDir = *options.contentDir;
     }
+    std::unique_ptr<DesktopServices> platform;
+    try {
+        platform =
+            std::make_unique<DesktopServices>(*store, folder, config.contentDir, config.assetDir);
+    } catch (const std::runtime_error& e) {
+        // The games-service settings are content: bad ones are broken content.
+        std::fprintf(stderr, "tessaroll: %s\n", e.what());
+        return shell::kExitCannotRun;
+    }
     engine::World world(config);
+    if (auto unknown = shell::unknownSceneMessage(world.scenes(), options.level)) {
+        std::fprintf(stderr, "tessaroll: %s\n", unknown->c_str());
+        return shell::kExitBadArguments;
+    }
+    platform->install(world);
     try {
         engine::WindowOptions window;
-        window.width = options.width;
-        window.height = options.height;
+        window.width = options.width.value_or(0);
+        window.height = options.height.value_or(0);
+        window.fullscreen =
+            options.fullscreen.value_or(store->get(kFullscreenKey).value_or("0") == "1");
+        window.onFullscreenChanged = [&store](bool on) { rememberFullscreen(*store, on); };
+        if (options.fullscreen) {
+            rememberFullscreen(*store, *options.fullscreen);
+        }
         window.redrawEveryFrame = options.redrawEveryFrame;
         // The scene comes first so that its pictures decode while the window opens.
         bootInto(world, options.level);
@@ -90,10 +131,10 @@ int main(int argc, char** argv) {
         }
     } catch (const engine::AppError& e) {
         std::fprintf(stderr, "tessaroll: %s\n", e.what());
-        return 1;
+        return shell::kExitCannotRun;
     } catch (const engine::SceneError& e) {
         std::fprintf(stderr, "tessaroll: %s\n", e.what());
-        return 1;
+        return shell::kExitCannotRun;
     }
-    return 0;
+    return shell::kExitDone;
 }

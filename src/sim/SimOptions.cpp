@@ -2,7 +2,39 @@
 
 #include <cstdlib>
 
+#include "shell/ExitCodes.h"
+
 namespace sim {
+
+const char* const kSimUsage =
+    "usage: tessaroll-sim [OPTION]... (tessaroll-sim --help lists them)\n";
+
+std::string simHelp() {
+    return std::string(
+               "usage: tessaroll-sim [OPTION]...\n"
+               "Plays a Tessaroll level without a window or sound, with fixed frame times, and\n"
+               "prints one JSON line: scene, won, score, stars, lives, seconds, frames, digest,\n"
+               "reports. The built-in auto-player steers through the pointer, as a finger would;\n"
+               "the same seed gives the same line.\n"
+               "\n"
+               "Options:\n"
+               "  --level NAME       the level to play (default \"Level 1\"); --scene is the same\n"
+               "  --seed N           the seed of the game's and the auto-player's draws (default "
+               "1)\n"
+               "  --max-seconds S    stop after S game seconds unless the level ends first (600)\n"
+               "  --frames N         play exactly N frames instead\n"
+               "  --frame-time S     game seconds per frame (default 1/60)\n"
+               "  --input FILE       play a recorded input script instead of the auto-player\n"
+               "  --no-autoplay      play with no input at all\n"
+               "  --data-dir DIR     keep the progress in DIR (default: in memory only)\n"
+               "  --content-dir DIR  read scenes and levels from DIR\n"
+               "  --verbose          show every log line, not only the warnings (the log of\n"
+               "                     the run is tessaroll-sim.log in the data folder)\n"
+               "  --help             show this text and exit\n"
+               "  --version          show the version and exit\n"
+               "\n") +
+           shell::kExitCodesHelp;
+}
 
 namespace {
 bool number(const std::string& text, double& out) {
@@ -26,7 +58,11 @@ std::optional<SimOptions> parseOptions(int argc, char** argv, std::string& error
         };
         std::string v;
         double n = 0;
-        if (arg == "--level" || arg == "--scene") {
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--level" || arg == "--scene") {
             if (!value(o.scene)) {
                 return std::nullopt;
             }

@@ -17,7 +17,14 @@ struct SimOptions {
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     std::optional<std::string> inputScript;
+    bool help = false;
+    bool version = false;
 };
+
+// The --help text.
+std::string simHelp();
+// The one line shown under an error in the arguments.
+extern const char* const kSimUsage;
 
 // Parses the command line; on a bad argument returns nullopt and fills error.
 std::optional<SimOptions> parseOptions(int argc, char** argv, std::string& error);

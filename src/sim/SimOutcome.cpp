@@ -51,9 +51,8 @@ void addReports(const engine::MemoryGamesService& games, nlohmann::json& out) {
             case Kind::AchievementIncrement:
                 reports.push_back({{"achievement", r.id}, {"steps", r.steps}});
                 break;
-            case Kind::AchievementsScreen:
-            case Kind::LeaderboardsScreen:
-                break;
+            default:
+                break;  // set-up, screens and saved games are not part of a level's outcome
         }
     }
     out["reports"] = reports;

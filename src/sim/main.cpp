@@ -15,6 +15,9 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreError.h"
 #include "game/scenes/Boot.h"
+#include "shell/ExitCodes.h"
+#include "shell/SceneChoice.h"
+#include "shell/Version.h"
 #include "sim/AutoPlayer.h"
 #include "sim/InputScript.h"
 #include "sim/SimOptions.h"
@@ -25,13 +28,16 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = sim::parseOptions(argc, argv, error);
     if (!options) {
-        std::fprintf(stderr, "tessaroll-sim: %s\n", error.c_str());
-        std::fprintf(
-            stderr,
-            "usage: tessaroll-sim [--level NAME] [--seed N] [--frames N] [--max-seconds S] "
-            "[--frame-time S] [--data-dir DIR] [--content-dir DIR] [--input FILE] "
-            "[--no-autoplay] [--verbose]\n");
-        return 64;
+        std::fprintf(stderr, "tessaroll-sim: %s\n%s", error.c_str(), sim::kSimUsage);
+        return shell::kExitBadArguments;
+    }
+    if (options->help) {
+        std::fputs(sim::simHelp().c_str(), stdout);
+        return shell::kExitDone;
+    }
+    if (options->version) {
+        std::printf("tessaroll-sim %s\n", shell::kVersion);
+        return shell::kExitDone;
     }
     std::unique_ptr<engine::LogFile> logFile;
     std::unique_ptr<engine::LogRouting> logRouting;
@@ -47,8 +53,8 @@ int main(int argc, char** argv) {
                 engine::DataFolder::storeFile(*options->dataDir));
         }
     } catch (const engine::StoreError& e) {
-        std::fprintf(stderr, "tessaroll-sim: %s\n", e.what());
-        return 2;
+        std::fprintf(stderr, "tessaroll-sim: the data folder cannot be used: %s\n", e.what());
+        return shell::kExitUnusableStore;
     }
     engine::WorldConfig config;
     config.seed = options->seed;
@@ -69,14 +75,18 @@ int main(int argc, char** argv) {
             script = sim::InputScript::load(*options->inputScript);
         } catch (const sim::InputScript::Error& e) {
             std::fprintf(stderr, "tessaroll-sim: %s\n", e.what());
-            return 64;
+            return shell::kExitBadArguments;
         }
+    }
+    if (auto unknown = shell::unknownSceneMessage(world.scenes(), options->scene)) {
+        std::fprintf(stderr, "tessaroll-sim: %s\n", unknown->c_str());
+        return shell::kExitBadArguments;
     }
     try {
         bootInto(world, options->scene);
     } catch (const engine::SceneError& e) {
         std::fprintf(stderr, "tessaroll-sim: %s\n", e.what());
-        return 1;
+        return shell::kExitCannotRun;
     }
     int frames = 0;
     while (true) {
@@ -102,5 +112,6 @@ int main(int argc, char** argv) {
     sim::addReports(games, out);
     std::cout << out.dump() << std::endl;
     // A win that the store did not take is a failure of the run, whatever the game showed.
-    return out["won"] == true && out["saved"] == false ? 3 : 0;
+    return out["won"] == true && out["saved"] == false ? shell::kExitUnusableStore
+                                                       : shell::kExitDone;
 }

@@ -9,7 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TargetCheck.h"
+#include "BossCheck.h"
+#include "LevelObjectCheck.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
@@ -89,8 +90,12 @@ std::vector<std::string> run(const Options& options) {
     // 1. Every scene builds.
     for (const auto& scene : world.scenes().sceneNames()) {
         try {
-            world.scenes().validate(
-                scene, [&](engine::World& built) { checkLevelTargets(built, scene, problems); });
+            world.scenes().validate(scene, [&](engine::World& built) {
+                checkLevelObjects(built, scene, problems);
+                if (auto problem = bossProblem(built, scene)) {
+                    problems.push_back(*problem);
+                }
+            });
         } catch (const std::exception& e) {
             problems.push_back(std::string("scene \"") + scene + "\" does not load: " + e.what());
         }

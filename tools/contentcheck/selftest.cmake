@@ -12,9 +12,12 @@ foreach(expected
     "sound \"Sounds/Sfx/noSuchSound\""
     "scene \"No Such Scene\" is not in the build"
     "scene \"Broken\" does not load"
+    "scene \"Level 40 Boss\": its bosses start with 0 hit points"
     "scene \"Level 9\": a switch level with numOfSwitches 3 and 2 switch(es) can never be won"
     "scene \"Level 10\": a diamond level with numOfDiamonds 4 and 0 diamond(s) can never be won"
-    "contentcheck: 9 problem")
+    "scene \"Level 9\": \"S2\" plays the skeleton animation \"Off-On\", which it lacks"
+    "scene \"Level 11\": \"Banner\" sets the animator flag \"isWinn\", which its Animator lacks"
+    "contentcheck: 12 problem")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the checker did not report: ${expected}\n${out}")

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -81,6 +82,17 @@ std::unique_ptr<PictureLoader> preloadPictures(const World& world, int width, in
 }
 }  // namespace
 
+WindowSize fitPortraitWindow(int usableWidth, int usableHeight) {
+    const float kShare = 0.9f;
+    float height = static_cast<float>(usableHeight) * kShare;
+    float width = height * 9.0f / 16.0f;
+    if (width > static_cast<float>(usableWidth) * kShare) {
+        width = static_cast<float>(usableWidth) * kShare;
+        height = width * 16.0f / 9.0f;
+    }
+    return {std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height))};
+}
+
 Application::Application(World& world, WindowOptions options)
     : world_(world), options_(std::move(options)), pacer_(false) {
     IMG_Init(IMG_INIT_PNG);
@@ -135,7 +147,18 @@ Application::Application(World& world, WindowOptions options)
 }
 
 void Application::openWindow() {
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options_.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    if (options_.width <= 0 || options_.height <= 0) {
+        SDL_Rect usable{0, 0, 540, 960};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+            Log::write(std::string("app: the screen's size is unknown (") + SDL_GetError() +
+                       "); the window opens at 540x960");
+        }
+        WindowSize size = fitPortraitWindow(usable.w, usable.h);
+        options_.width = size.width;
+        options_.height = size.height;
+    }
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options_.resizable ? SDL_WINDOW_RESIZABLE : 0) |
+                   (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
     if (window_ == nullptr) {
@@ -208,7 +231,49 @@ void Application::handleWindowEvent(int event) {
     }
 }
 
+bool Application::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Application::setFullscreen(bool on) {
+    if (on == fullscreen()) {
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::write(std::string("app: cannot switch fullscreen: ") + SDL_GetError());
+        return;
+    }
+    mustRedraw_ = true;
+    refreshLayout();
+    if (options_.onFullscreenChanged) {
+        options_.onFullscreenChanged(on);
+    }
+}
+
+bool Application::handleShortcut(const SDL_Event& event, bool& keepRunning) {
+    if (event.type != SDL_KEYDOWN) {
+        return false;
+    }
+    const SDL_Keycode key = event.key.keysym.sym;
+    const Uint16 mod = event.key.keysym.mod;
+    if (key == SDLK_q && (mod & KMOD_CTRL) != 0) {
+        keepRunning = false;
+        return true;
+    }
+    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    if (key == SDLK_F11 || (enter && (mod & KMOD_ALT) != 0)) {
+        if (event.key.repeat == 0) {
+            setFullscreen(!fullscreen());
+        }
+        return true;
+    }
+    return false;
+}
+
 void Application::handleEvent(const SDL_Event& event, bool& keepRunning) {
+    if (handleShortcut(event, keepRunning)) {
+        return;
+    }
     switch (event.type) {
         case SDL_QUIT:
             keepRunning = false;

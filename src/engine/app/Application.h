@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,8 +28,12 @@ class AppError : public std::runtime_error {
 };
 
 struct WindowOptions {
-    int width = 540;  // portrait by default, the game's shape
+    // 0 opens the largest portrait window of the game's shape that fits the screen.
+    int width = 540;
     int height = 960;
+    bool fullscreen = false;
+    // Told whenever the player turns fullscreen on or off (F11, Alt+Enter), to remember it.
+    std::function<void(bool fullscreen)> onFullscreenChanged;
     std::string title = "Tessaroll";
     bool resizable = true;
     // Real time paces frames to the wall clock (at most 60 a second); otherwise every frame is
@@ -38,6 +43,13 @@ struct WindowOptions {
     // Draws every frame even when nothing changed, so measurements see the full cost.
     bool redrawEveryFrame = false;
 };
+
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+// The largest 9:16 window that fits nine tenths of a screen area of that size.
+WindowSize fitPortraitWindow(int usableWidth, int usableHeight);
 
 // The game's window: opens it with a renderer (accelerated where the machine has one, software
 // otherwise), feeds window events to the world's input and runs the frame loop: events, one world
@@ -64,6 +76,8 @@ class Application final : public ScreenCapture {
     const FrameStats& stats() const { return stats_; }
     bool presentedFrame() const { return framesPresented_ > 0; }
     SDL_Window* window() const { return window_; }
+    bool fullscreen() const;
+    void setFullscreen(bool on);
     std::string rendererName() const;
 
   private:
@@ -76,6 +90,8 @@ class Application final : public ScreenCapture {
     void pollEvents(bool& keepRunning);
     void handleEvent(const SDL_Event& event, bool& keepRunning);
     void handleWindowEvent(int event);
+    // Desktop shortcuts the game never sees: true when the key was one of them.
+    bool handleShortcut(const SDL_Event& event, bool& keepRunning);
     void refreshLayout();
 
     World& world_;

@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/World.h"
+#include "game/core/BossHits.h"
 #include "game/core/LevelName.h"
 #include "game/core/LevelTargets.h"
 #include "game/core/SceneAccess.h"
@@ -57,17 +58,11 @@ void Counter::update() {
         regularWin();
     }
     if (typeOfGame == "Boss") {
-        numOfHits = 0;
-        for (engine::GameObject* boss : world().findAllWithTag("Boss")) {
-            for (const auto& c : boss->components()) {
-                if (auto* target = dynamic_cast<BossTarget*>(c.get())) {
-                    numOfHits += target->getNumOfHits();
-                    break;
-                }
-            }
-        }
+        numOfHits = core::sumOfBossHits(world());
     }
-    if (typeOfGame == "Boss" && strings.size() == 3 && numOfHits < 1) {
+    // A won level stays won: with two bosses, one that is exploding can take the sum below 1 with
+    // hits past zero, and its removal must not take back a win that has already removed the ball.
+    if (typeOfGame == "Boss" && strings.size() == 3 && (numOfHits < 1 || didPlaySound)) {
         bossWin();
     }
     numOfHits = 0;

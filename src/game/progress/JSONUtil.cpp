@@ -22,7 +22,8 @@ std::vector<std::string> JSONUtil::JsonStringToTexts(const std::string& jsonStri
     try {
         parsed = nlohmann::json::parse(jsonString);
     } catch (const nlohmann::json::exception& e) {
-        // A number too large for any type is refused as out of range, not as a parse error.
+        // A number too large for a double is the library's range error, not its parse error; it
+        // makes the text unreadable all the same.
         throw CloudFormatError(std::string("not a JSON text: ") + e.what());
     }
     if (!parsed.is_object()) {

@@ -18,4 +18,23 @@ void PauseKey::update() {
     }
 }
 
+void PauseKey::onApplicationFocus(bool focused) {
+    if (!focused) {
+        pauseIfRunning();
+    }
+}
+
+void PauseKey::onApplicationPause(bool paused) {
+    if (paused) {
+        pauseIfRunning();
+    }
+}
+
+void PauseKey::pauseIfRunning() {
+    Pause& pause = core::requireComponent<Pause>(gameObject());
+    if (!pause.getIsPaused()) {
+        pause.pauseGame();
+    }
+}
+
 TESS_REGISTER_COMPONENT(PauseKey, "PauseKey", {})

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <string>
+
 // The games service's identifiers of the game's leaderboards and achievements. The values are the
 // account's and come from content/settings/gpgs.json at build time.
 class GPGSIds final {
   public:
     GPGSIds() = delete;
+
+    // The identifier of the constant with this name; null for a name that is not one.
+    static const char* byName(const std::string& constant);
 
     static const char* const leaderboard_highest_level;
     static const char* const leaderboard_highest_score;

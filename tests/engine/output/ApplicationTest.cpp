@@ -236,3 +236,44 @@ TEST_F(ApplicationTest, AStillScreenIsNotDrawnAgain) {
 }
 
 }  // namespace
+
+TEST(FitPortraitWindow, TakesNineTenthsOfTheScreenInTheGamesShape) {
+    struct Case {
+        int usableWidth, usableHeight, width, height;
+    };
+    const Case cases[] = {
+        {1080, 1920, 972, 1728},  // a portrait monitor: no longer the 540 x 960 of old
+        {1920, 1080, 546, 972},   // a landscape one: the height decides
+        {1000, 1000, 506, 900},
+        {400, 1920, 360, 640},  // a narrow strip: the width decides
+    };
+    for (const Case& c : cases) {
+        engine::WindowSize size = engine::fitPortraitWindow(c.usableWidth, c.usableHeight);
+        EXPECT_EQ(size.width, c.width) << c.usableWidth << "x" << c.usableHeight;
+        EXPECT_EQ(size.height, c.height) << c.usableWidth << "x" << c.usableHeight;
+    }
+}
+
+// The desktop's own shortcuts are the window's business: the game never sees them as keys.
+TEST_F(ApplicationTest, F11AndAltEnterToggleFullscreenAndCtrlQQuits) {
+    std::vector<bool> told;
+    engine::WindowOptions options;
+    options.realTime = false;
+    options.onFullscreenChanged = [&told](bool on) { told.push_back(on); };
+    app = std::make_unique<engine::Application>(world, options);
+    world.loadSceneNow("Probe Scene");
+    probe = world.createObject("Probe").addComponent<InputProbe>();
+    push(key(SDLK_F11));
+    ASSERT_TRUE(app->runFrame());
+    EXPECT_TRUE(app->fullscreen());
+    SDL_Event altEnter = key(SDLK_RETURN);
+    altEnter.key.keysym.mod = KMOD_LALT;
+    push(altEnter);
+    ASSERT_TRUE(app->runFrame());
+    EXPECT_FALSE(app->fullscreen());
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+    SDL_Event ctrlQ = key(SDLK_q);
+    ctrlQ.key.keysym.mod = KMOD_LCTRL;
+    push(ctrlQ);
+    EXPECT_FALSE(app->runFrame());
+}

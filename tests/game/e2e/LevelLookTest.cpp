@@ -124,6 +124,30 @@ TEST_F(LevelLookTest, ADiamondLevelMidPlayFlashesTheStruckDiamondAndShowsTheHud)
     EXPECT_GT(glare("Diamond A"), 2 * glare("Diamond B")) << "the struck diamond's flash";
 }
 
+TEST_F(LevelLookTest, TheLastCountedHitBlowsUpEveryDiamond) {
+    open("Level 5");
+    auto gemAt = [&](Picture& p, const std::string& diamond) {
+        engine::Vec3 at = obj(diamond).transform().position();
+        int x = static_cast<int>(px(at.x));
+        int y = static_cast<int>(py(at.y));
+        return p.brightPixels(x - 20, y - 20, x + 20, y + 20, 200);
+    };
+    Picture before = shot("look-level5-start");
+    for (int i = 0; i < 4; ++i) {
+        strike<Diamonds>("Diamond A");
+        strike<Diamonds>("Diamond B");
+        frames(i < 3 ? 64 : 8);
+    }
+    EXPECT_EQ(hudText("Progress"), "8/8");
+    shot("look-level5-final-explosion");
+    frames(60);
+    Picture after = shot("look-level5-won");
+    for (const char* d : {"Diamond A", "Diamond B"}) {
+        EXPECT_GT(gemAt(before, d), 100) << d;
+        EXPECT_LT(gemAt(after, d), gemAt(before, d) / 10) << d << " is gone";
+    }
+}
+
 TEST_F(LevelLookTest, LosingTheLastLifeBringsUpTheGameOverPanel) {
     open("Level 4");
     auto& area = *obj("LoseColider").getComponent<LooseColider>();

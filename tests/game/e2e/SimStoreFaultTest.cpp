@@ -70,7 +70,7 @@ TEST(SimStoreFault, AWinOnAFullDiskIsReportedUnsavedAndLosesNothingSavedBefore) 
     const nlohmann::json second = nlohmann::json::parse(fileText(root / "out/second.json"));
     EXPECT_EQ(second["won"], true);
     EXPECT_EQ(second["saved"], false);
-    EXPECT_EQ(fileText(root / "out/second.status"), "3\n");
+    EXPECT_EQ(fileText(root / "out/second.status"), "2\n");
     // Said once, not once a frame.
     EXPECT_EQ(count(secondLog, "the progress cannot be saved"), 1) << secondLog;
 

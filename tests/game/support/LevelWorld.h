@@ -101,10 +101,13 @@ inline constexpr const char* kClips[] = {"Sounds/win",
                                          "Sounds/Sfx/magnet",
                                          "Sounds/Sfx/yes",
                                          "Sounds/Sfx/bulletInstantiate",
-                                         "Sounds/Sfx/clear"};
+                                         "Sounds/Sfx/clear",
+                                         "Sounds/Sfx/bossHit",
+                                         "Sounds/Sfx/bossExp"};
 
 struct SceneSpec {
     std::string name = "Level 7";
+    json include = json::array({"Level Template"});
     json objects = json::array({sentinelBrick()});
     json overrides = json::array();
 };
@@ -133,7 +136,7 @@ class LevelWorld {
         int n = 0;
         for (const SceneSpec& spec : specs) {
             json doc = {{"scene", spec.name},
-                        {"include", {"Level Template"}},
+                        {"include", spec.include},
                         {"kinds", brickKinds()},
                         {"objects", spec.objects},
                         {"overrides", spec.overrides}};

@@ -115,7 +115,7 @@ TEST(TextCounter, LeavesTheProgressOfABossLevelAsTheSceneGaveIt) {
     spec.overrides = counterFields({{"typeOfGame", "Boss"}});
     LevelWorld lw(spec);
     lw.step(3);
-    EXPECT_EQ(hud(lw, "Progress"), "0/0");
+    EXPECT_EQ(hud(lw, "Progress"), "BOSS");
     EXPECT_EQ(hud(lw, "Lives"), "01");
 }
 

@@ -3,11 +3,13 @@
 #include <set>
 #include <string>
 
+#include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/services/MemoryGamesService.h"
 #include "engine/services/Services.h"
 #include "game/progress/SaveManager.h"
 #include "game/services/GPGSIds.h"
+#include "game/services/GamesCatalogueSettings.h"
 #include "game/services/GoogleManager.h"
 
 namespace {
@@ -80,6 +82,24 @@ TEST_F(GoogleManagerTest, IsNoLongerTheInstanceOnceRemoved) {
     world.destroy(manager->gameObject());
     world.step(0.0f);
     EXPECT_EQ(GoogleManager::instance(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GamesServiceSettings, EveryEntryHasATitleUnderItsIdentifier) {
+    engine::Resources resources(TESSAROLL_CONTENT_DIR, "");
+    GamesServiceSettings settings = loadGamesServiceSettings(resources);
+    EXPECT_TRUE(settings.signedIn);
+    EXPECT_EQ(settings.catalogue.achievements.size(), 12u);
+    EXPECT_EQ(settings.catalogue.leaderboards.size(), 2u);
+    ASSERT_NE(settings.catalogue.achievement(GPGSIds::achievement_the_world_is_yours), nullptr);
+    EXPECT_EQ(settings.catalogue.achievement(GPGSIds::achievement_first_blood)->title,
+              "First Blood");
+    EXPECT_EQ(settings.catalogue.leaderboard(GPGSIds::leaderboard_highest_score)->title,
+              "Highest Score");
+    EXPECT_EQ(GPGSIds::byName("no_such_constant"), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#include "DesktopServices.h"
+
+#include "engine/resources/Resources.h"
+#include "engine/scene/World.h"
+#include "game/services/GamesCatalogueSettings.h"
+
+DesktopServices::DesktopServices(engine::KeyValueStore& store, const std::string& dataFolder,
+                                 const std::string& contentDir, const std::string& assetDir)
+    : share_(dataFolder) {
+    engine::Resources resources(contentDir, assetDir);
+    GamesServiceSettings settings = loadGamesServiceSettings(resources);
+    engine::LocalGamesService::Options options;
+    options.signedIn = settings.signedIn;
+    games_ =
+        std::make_unique<engine::LocalGamesService>(store, std::move(settings.catalogue), options);
+    services_.games = games_.get();
+    services_.share = &share_;
+    services_.dataFolder = dataFolder;
+}
+
+void DesktopServices::install(engine::World& world) {
+    games_->attach(world);
+    world.setServices(&services_);
+}

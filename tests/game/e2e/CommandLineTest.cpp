@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Case {
+    const char* program;
+    const char* arguments;
+    int exitCode;
+    const char* firstLine;  // the start of the first line of all the output
+};
+
+std::string runFirstLine(const std::string& command, int& exitCode) {
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        out.append(buffer.data(), n);
+    }
+    int status = pclose(pipe);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out.substr(0, out.find('\n'));
+}
+
+// Both programs answer the same way: the exit code says what went wrong and the first line says
+// it in words, without opening a window.
+TEST(CommandLine, ArgumentsGiveTheirExitCodeAndFirstLine) {
+    const Case cases[] = {
+        {"tessaroll", "--help", 0, "usage: tessaroll [OPTION]..."},
+        {"tessaroll", "--version", 0, "tessaroll 0."},
+        {"tessaroll", "--bogus", 1, "tessaroll: unknown argument \"--bogus\""},
+        {"tessaroll", "--windowed 540", 1, "tessaroll: --windowed wants WIDTHxHEIGHT"},
+        {"tessaroll", "--level", 1, "tessaroll: --level needs a value"},
+        {"tessaroll", "--fullscreen --windowed 540x960", 1,
+         "tessaroll: --fullscreen and --windowed ask for different things"},
+        {"tessaroll", "--level 'Level 9999'", 1,
+         "tessaroll: there is no level or scene named \"Level 9999\"; these exist: Level 1 to "},
+        {"tessaroll", "--data-dir /dev/null/tessaroll", 2,
+         "tessaroll: the data folder cannot be used"},
+        {"tessaroll-sim", "--help", 0, "usage: tessaroll-sim [OPTION]..."},
+        {"tessaroll-sim", "--version", 0, "tessaroll-sim 0."},
+        {"tessaroll-sim", "--bogus", 1, "tessaroll-sim: unknown argument \"--bogus\""},
+        {"tessaroll-sim", "--seed many", 1, "tessaroll-sim: --seed needs a number"},
+        {"tessaroll-sim", "--input /nonexistent/script", 1, "tessaroll-sim: "},
+        {"tessaroll-sim", "--level 'Level 9999'", 1,
+         "tessaroll-sim: there is no level or scene named \"Level 9999\"; these exist: Level 1 "
+         "to "},
+        {"tessaroll-sim", "--level Boot", 1,
+         "tessaroll-sim: there is no level or scene named \"Boot\""},
+        {"tessaroll-sim", "--data-dir /dev/null/tessaroll", 2,
+         "tessaroll-sim: the data folder cannot be used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.arguments);
+        int exitCode = -1;
+        const std::string line = runFirstLine(
+            std::string("'") + TESSAROLL_BINARY_DIR + "/src/" + c.program + "' " + c.arguments,
+            exitCode);
+        EXPECT_EQ(exitCode, c.exitCode) << line;
+        EXPECT_EQ(line.rfind(c.firstLine, 0), 0u) << line;
+    }
+}
+
+}  // namespace

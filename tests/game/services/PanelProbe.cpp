@@ -1,0 +1,9 @@
+#include "PanelProbe.h"
+
+#include "engine/scene/FieldValues.h"
+
+TESS_REGISTER_COMPONENT(PanelProbe, "OptionsHandler", {
+    b.method("OpenSaveLoadPanel", &PanelProbe::OpenSaveLoadPanel)
+        .method("SetSaveLoadText", &PanelProbe::SetSaveLoadText)
+        .method("CloseSaveLoadPanel", &PanelProbe::CloseSaveLoadPanel);
+})
