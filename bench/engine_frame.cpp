@@ -5,7 +5,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <vector>
+
+#include "Instructions.h"
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -45,7 +48,8 @@ class Seeker : public engine::Component {
     long found = 0;
 };
 
-double engineFrame(int& stepsTaken, int seekers) {
+double engineFrame(int& stepsTaken, int seekers, int frames = kFrames,
+                   const char* stretch = nullptr) {
     engine::World world;
     for (const Wall& w : kWalls) {
         auto& o = world.createObject("Wall");
@@ -83,14 +87,30 @@ double engineFrame(int& stepsTaken, int seekers) {
     world.stepFrames(60, kFrameTime);
     int64_t before = world.time().frameCount();
     auto start = Clock::now();
-    world.stepFrames(kFrames, kFrameTime);
+    if (stretch != nullptr) {
+        bench::MeasuredStretch measured(stretch);
+        world.stepFrames(frames, kFrameTime);
+    } else {
+        world.stepFrames(frames, kFrameTime);
+    }
     auto elapsed = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     stepsTaken = static_cast<int>(static_cast<double>(world.time().frameCount() - before) *
                                   kFrameTime / 0.02);
-    return elapsed / kFrames;
+    return elapsed / frames;
 }
 
-double rawFrame(int steps) {
+// The engine's fixture settings: no friction, full restitution at any speed, density 1.
+b2FixtureDef engineFixture(const b2Shape& shape, float restitution) {
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.friction = 0.0f;
+    fd.restitution = restitution;
+    fd.restitutionThreshold = 0.0f;
+    fd.density = 1.0f;
+    return fd;
+}
+
+double rawFrame(int steps, int frames = kFrames, const char* stretch = nullptr) {
     b2World world({0, -9.81f});
     for (const Wall& w : kWalls) {
         b2BodyDef def;
@@ -98,9 +118,7 @@ double rawFrame(int steps) {
         b2Body* body = world.CreateBody(&def);
         b2PolygonShape shape;
         shape.SetAsBox(w.w / 2, w.h / 2);
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.restitution = 1;
+        b2FixtureDef fd = engineFixture(shape, 1);
         body->CreateFixture(&fd);
     }
     for (int i = 0; i < 120; ++i) {
@@ -108,7 +126,8 @@ double rawFrame(int steps) {
         def.position = {boxX(i), boxY(i)};
         b2PolygonShape shape;
         shape.SetAsBox(0.4f, 0.2f);
-        world.CreateBody(&def)->CreateFixture(&shape, 0);
+        b2FixtureDef fd = engineFixture(shape, 0);
+        world.CreateBody(&def)->CreateFixture(&fd);
     }
     for (const auto& b : kBalls) {
         b2BodyDef def;
@@ -121,9 +140,7 @@ double rawFrame(int steps) {
         def.linearVelocity = {b[2], b[3]};
         b2CircleShape shape;
         shape.m_radius = 0.15f;
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.restitution = 1;
+        b2FixtureDef fd = engineFixture(shape, 1);
         fd.filter.groupIndex = -1;
         world.CreateBody(&def)->CreateFixture(&fd);
     }
@@ -131,15 +148,36 @@ double rawFrame(int steps) {
         world.Step(0.02f, 8, 3);
     }
     auto start = Clock::now();
-    for (int i = 0; i < steps; ++i) {
-        world.Step(0.02f, 8, 3);
+    if (stretch != nullptr) {
+        bench::MeasuredStretch measured(stretch);
+        for (int i = 0; i < steps; ++i) {
+            world.Step(0.02f, 8, 3);
+        }
+    } else {
+        for (int i = 0; i < steps; ++i) {
+            world.Step(0.02f, 8, 3);
+        }
     }
     auto elapsed = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-    return elapsed / kFrames;
+    return elapsed / frames;
+}
+
+// Under callgrind: one short run of each, every one in a dump of its own.
+int countInstructions() {
+    constexpr int kCountedFrames = 600;
+    int steps = 0;
+    engineFrame(steps, 60, kCountedFrames, "engine frame");
+    engineFrame(steps, 0, kCountedFrames, "engine frame without the look-ups");
+    rawFrame(steps, kCountedFrames, "raw Box2D frame");
+    std::printf("frames per stretch: %d\n", kCountedFrames);
+    return 0;
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--instructions") == 0) {
+        return countInstructions();
+    }
     int steps = 0;
     double best = 1e9;
     double bestBare = 1e9;
@@ -154,6 +192,8 @@ int main() {
     std::printf("look-ups: %.1f ns each\n", (best - bestBare) * 1000.0 / 1200.0);
     std::printf("raw Box2D, same steps: %.2f us per frame\n", bestRaw);
     std::printf("ratio engine/raw: %.2f (without look-ups %.2f)\n", best / bestRaw,
+                bestBare / bestRaw);
+    std::printf("figure: engine frame without the look-ups / raw Box2D (time) = %.2f\n",
                 bestBare / bestRaw);
     return 0;
 }

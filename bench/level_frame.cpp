@@ -6,9 +6,12 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "Instructions.h"
 
 #include "engine/log/Log.h"
 #include "engine/physics/Collider2D.h"
@@ -198,36 +201,67 @@ BENCHMARK(BM_RawBox2DFrame)
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
 
+// Plays a level to its end with the runner's auto-player; the game seconds it lasted.
+double autoPlay(const std::string& scene, int& won) {
+    engine::MemoryGamesService games;
+    engine::Services services;
+    services.games = &games;
+    engine::World world;
+    world.setServices(&services);
+    bootInto(world, scene);
+    sim::AutoPlayer player(1);
+    auto finished = [&world] {
+        engine::GameObject* counter = world.find("Counter");
+        engine::GameObject* lose = world.find("LoseColider");
+        return (counter != nullptr && counter->getComponent<Counter>()->isFinn()) ||
+               (lose != nullptr && lose->getComponent<LooseColider>()->IsFinn());
+    };
+    while (!finished() && world.time().time() < 600.0) {
+        player.beforeFrame(world);
+        world.step(kFrameTime);
+    }
+    won += world.find("Counter")->getComponent<Counter>()->hasWon() ? 1 : 0;
+    return world.time().time();
+}
+
+const char* const kPlayedLevels[] = {"Level 1", "Level 2", "Level 3"};
+
 void BM_AutoPlayedLevel(benchmark::State& state) {
     engine::LogCapture quiet;
+    const std::string scene = kPlayedLevels[state.range(0)];
+    state.SetLabel(scene);
     double gameSeconds = 0.0;
     int won = 0;
     for (auto _ : state) {
-        engine::MemoryGamesService games;
-        engine::Services services;
-        services.games = &games;
-        engine::World world;
-        world.setServices(&services);
-        bootInto(world, "Level 1");
-        sim::AutoPlayer player(1);
-        auto finished = [&world] {
-            engine::GameObject* counter = world.find("Counter");
-            engine::GameObject* lose = world.find("LoseColider");
-            return (counter != nullptr && counter->getComponent<Counter>()->isFinn()) ||
-                   (lose != nullptr && lose->getComponent<LooseColider>()->IsFinn());
-        };
-        while (!finished() && world.time().time() < 600.0) {
-            player.beforeFrame(world);
-            world.step(kFrameTime);
-        }
-        gameSeconds += world.time().time();
-        won += world.find("Counter")->getComponent<Counter>()->hasWon() ? 1 : 0;
+        gameSeconds += autoPlay(scene, won);
     }
     state.counters["game_seconds_per_second"] =
         benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["won"] = won;
 }
-BENCHMARK(BM_AutoPlayedLevel)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoPlayedLevel)->DenseRange(0, 2)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Under callgrind: the level frame and its raw copy, each in a dump of its own.
+int countInstructions() {
+    engine::LogCapture quiet;
+    {
+        FullLevel level;
+        bench::MeasuredStretch measured("level frame");
+        for (int i = 0; i < kMeasuredFrames; ++i) {
+            level.frame();
+        }
+    }
+    {
+        FullLevel level;
+        RawCopy raw(level.world);
+        bench::MeasuredStretch measured("raw Box2D level frame");
+        for (int i = 0; i < kMeasuredFrames; ++i) {
+            raw.frame();
+        }
+    }
+    std::printf("frames per stretch: %d\n", kMeasuredFrames);
+    return 0;
+}
 
 // Keeps the mean time of each benchmark so the ratio can be printed after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -237,15 +271,23 @@ class RatioReporter : public benchmark::ConsoleReporter {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
                 means[run.run_name.function_name] = run.GetAdjustedRealTime();
             }
+            auto rate = run.counters.find("game_seconds_per_second");
+            if (rate != run.counters.end()) {
+                rates[run.report_label] = rate->second.value;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> means;
+    std::map<std::string, double> rates;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--instructions") == 0) {
+        return countInstructions();
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -254,6 +296,12 @@ int main(int argc, char** argv) {
     if (level != reporter.means.end() && raw != reporter.means.end() && raw->second > 0.0) {
         std::printf("level frame / raw Box2D frame = %.2f (%.1f us vs %.1f us)\n",
                     level->second / raw->second, level->second, raw->second);
+        std::printf("figure: full Level 3 frame / raw Box2D (time) = %.2f\n",
+                    level->second / raw->second);
+    }
+    for (const auto& [scene, rate] : reporter.rates) {
+        std::printf("figure: headless play, %s, game seconds per wall second = %.0f\n",
+                    scene.c_str(), rate);
     }
     benchmark::Shutdown();
     return 0;

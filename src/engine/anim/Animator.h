@@ -15,7 +15,7 @@ namespace engine {
 // A state machine from content: states play clips of keyframed properties, transitions follow named
 // boolean parameters, clip events call operations by name. Normal mode runs on scaled time,
 // unscaled mode on real time (so a pause panel animates while the game is frozen).
-class Animator : public Component {
+class Animator final : public Component {
   public:
     enum class UpdateMode { Normal, UnscaledTime };
 
@@ -59,7 +59,7 @@ class Animator : public Component {
 // Stand-in for a skeletal-animation player: named animations on numbered tracks, looping or not.
 // Content gives each animation a clip like the animator's; tracks play independently, higher
 // tracks writing over lower ones, on scaled time.
-class SkeletonAnimation : public Component {
+class SkeletonAnimation final : public Component {
   public:
     struct Track {
         std::string animation;

@@ -8,7 +8,7 @@
 namespace engine {
 
 // A sound source on an object: a clip, play and pause, volume. Music sources stream their clip.
-class AudioSource : public Component {
+class AudioSource final : public Component {
   public:
     const std::shared_ptr<const AudioClip>& clip() const { return clip_; }
     void setClip(std::shared_ptr<const AudioClip> clip);

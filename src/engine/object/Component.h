@@ -21,6 +21,13 @@ struct Collision {
     Vec2 normal{};                     // from this object towards the other
 };
 
+// One address per component class, so that a look-up by exact type compares a single pointer.
+template <class T>
+const void* exactTypeKey() {
+    static const char key = 0;
+    return &key;
+}
+
 // The base of every behaviour attached to a scene object. Hooks default to doing nothing; the
 // engine catches what a hook throws, logs one line naming object, component and hook, and goes on.
 class Component {
@@ -60,6 +67,15 @@ class Component {
     void startRoutine(Routine routine);
     void stopAllRoutines();
 
+    // Marks a freshly made component with the key of its own class.
+    template <class T>
+    static T* stamped(T* made) {
+        made->exactKey_ = exactTypeKey<T>();
+        return made;
+    }
+    // The key of the class the component was made as; null when it was made without stamped().
+    const void* exactKey() const { return exactKey_; }
+
     // A weak handle to this component.
     template <class T = Component>
     Ref<T> ref() {
@@ -74,6 +90,7 @@ class Component {
 
     GameObject* owner_ = nullptr;
     const ComponentType* type_ = nullptr;
+    const void* exactKey_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
 };

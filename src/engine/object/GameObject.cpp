@@ -37,7 +37,13 @@ void GameObject::setTag(const std::string& tag) {
 }
 
 void GameObject::setLayer(int layer) {
+    if (layer == layer_) {
+        return;
+    }
     layer_ = layer;
+    if (inScene_ && transform_.hasBody_) {
+        world_.physics().objectChanged(*this);
+    }
 }
 
 void GameObject::refreshActive(std::vector<GameObject*>* changed) {
@@ -47,6 +53,9 @@ void GameObject::refreshActive(std::vector<GameObject*>* changed) {
         activeInHierarchy_ = now;
         if (inScene_) {
             world_.activeChanged(*this);
+            if (transform_.hasBody_) {
+                world_.physics().objectChanged(*this);
+            }
         }
         if (changed != nullptr) {
             changed->push_back(this);

@@ -50,11 +50,23 @@ class GameObject {
     bool isBeingRemoved() const { return removing_; }
     bool survivesSceneLoad() const { return survivesLoad_; }
 
+    // The first component that is a T. Most look-ups name a final class, which one pointer
+    // comparison per component settles; the cast runs only for base classes.
+    // An interface that is no component itself is found by the cast alone.
     template <class T>
     T* getComponent() const {
+        const void* key = exactTypeKey<T>();
         for (auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
-                return t;
+            Component* raw = c.get();
+            if constexpr (std::is_base_of_v<Component, T>) {
+                if (raw->exactKey() == key) {
+                    return static_cast<T*>(raw);
+                }
+            }
+            if (!std::is_final_v<T> || raw->exactKey() == nullptr) {
+                if (auto* t = dynamic_cast<T*>(raw)) {
+                    return t;
+                }
             }
         }
         return nullptr;
@@ -65,7 +77,7 @@ class GameObject {
     template <class T, class... Args>
     T* addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        auto* raw = new T(std::forward<Args>(args)...);
+        auto* raw = Component::stamped(new T(std::forward<Args>(args)...));
         attach(std::unique_ptr<Component>(raw));
         return raw;
     }

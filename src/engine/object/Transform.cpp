@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/object/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -68,10 +69,12 @@ void Transform::setParent(GameObject* parent, bool keepWorldPose) {
     if (parent_ != nullptr) {
         auto& siblings = parent_->transform().children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner_), siblings.end());
+        parent_->transform().countBodies(-static_cast<int>(bodiesBelow_));
     }
     parent_ = parent;
     if (parent_ != nullptr) {
         parent_->transform().children_.push_back(&owner_);
+        parent_->transform().countBodies(static_cast<int>(bodiesBelow_));
     }
     owner_.refreshActive(nullptr);
     touch();
@@ -81,6 +84,28 @@ void Transform::setParent(GameObject* parent, bool keepWorldPose) {
         Vec3 ps = parent_ != nullptr ? parent_->transform().lossyScale() : Vec3{1, 1, 1};
         localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                        ps.z != 0 ? worldScale.z / ps.z : 0};
+    }
+}
+
+void Transform::countBodies(int n) {
+    if (n == 0) {
+        return;
+    }
+    for (Transform* t = this; t != nullptr;
+         t = t->parent_ != nullptr ? &t->parent_->transform() : nullptr) {
+        t->bodiesBelow_ = static_cast<uint32_t>(static_cast<int>(t->bodiesBelow_) + n);
+    }
+}
+
+void Transform::tellPhysicsMoved() {
+    if (hasBody_) {
+        owner_.world().physics().objectChanged(owner_);
+    }
+    for (GameObject* child : children_) {
+        Transform& t = child->transform();
+        if (t.bodiesBelow_ != 0) {
+            t.tellPhysicsMoved();
+        }
     }
 }
 

@@ -65,9 +65,24 @@ class Transform {
 
   private:
     friend class World;
-    void touch() { stamp_ = ++counter_; }
+    friend class GameObject;
+    friend class PhysicsWorld;
+    void touch() {
+        stamp_ = ++counter_;
+        if (bodiesBelow_ != 0) {
+            tellPhysicsMoved();
+        }
+    }
+    // Tells the physics about every body in this subtree, whose pose just changed.
+    void tellPhysicsMoved();
+    // Adds n to the count of bodies below this transform and up its parent chain.
+    void countBodies(int n);
     static inline uint64_t counter_ = 0;
     uint64_t stamp_ = 0;
+    // Physics bodies on this object and its descendants, so that a move of a subtree without any
+    // costs nothing more than the stamp.
+    uint32_t bodiesBelow_ = 0;
+    bool hasBody_ = false;
     GameObject& owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};

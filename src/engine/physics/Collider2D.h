@@ -33,14 +33,14 @@ class Collider2D : public Component {
     void* fixture_ = nullptr;
 };
 
-class BoxCollider2D : public Collider2D {
+class BoxCollider2D final : public Collider2D {
   public:
     Vec2 size() const { return size_; }
     void setSize(Vec2 s);
     Vec2 size_{1, 1};
 };
 
-class CircleCollider2D : public Collider2D {
+class CircleCollider2D final : public Collider2D {
   public:
     float radius() const { return radius_; }
     void setRadius(float r);
@@ -48,7 +48,7 @@ class CircleCollider2D : public Collider2D {
 };
 
 // A convex outline of up to eight points.
-class PolygonCollider2D : public Collider2D {
+class PolygonCollider2D final : public Collider2D {
   public:
     const std::vector<Vec2>& points() const { return points_; }
     void setPoints(std::vector<Vec2> p);

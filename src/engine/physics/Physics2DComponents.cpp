@@ -98,7 +98,8 @@ void registerPhysicsComponents() {
                  [](const Rigidbody2D& from, Rigidbody2D& to) { to.bodyType_ = from.bodyType_; });
         b.field("gravityScale", &Rigidbody2D::gravityScale_)
             .field("freezeRotation", &Rigidbody2D::freezeRotation_)
-            .field("continuous", &Rigidbody2D::continuous_);
+            .field("continuous", &Rigidbody2D::continuous_)
+            .field("simulated", &Rigidbody2D::simulated_);
         b.custom(
             "velocity",
             [](Rigidbody2D& rb, const nlohmann::json& v, FieldReader& r) {

@@ -28,6 +28,8 @@ struct PhysicsWorld::Record {
     Vec2 syncedPosition{};
     float syncedAngle = 0.0f;
     uint64_t syncedStamp = 0;
+    uint64_t seq = 0;     // creation order
+    bool queued = false;  // in the list of changed records
 };
 
 namespace {
@@ -202,15 +204,39 @@ PhysicsWorld::Record& PhysicsWorld::recordFor(GameObject& o) {
     auto r = std::make_unique<Record>();
     r->object = &o;
     r->ref = o.ref();
+    r->seq = nextSeq_++;
     Record* raw = r.get();
     records_.emplace(&o, std::move(r));
-    order_.push_back(raw);
+    o.transform().hasBody_ = true;
+    o.transform().countBodies(1);
+    queue(*raw);
     return *raw;
+}
+
+void PhysicsWorld::queue(Record& r) {
+    // Records with a rigid body are looked at every step anyway.
+    if (!r.queued && r.rigidbody == nullptr) {
+        r.queued = true;
+        changed_.push_back(&r);
+    }
+}
+
+void PhysicsWorld::objectChanged(GameObject& o) {
+    auto it = records_.find(&o);
+    if (it != records_.end()) {
+        queue(*it->second);
+    }
 }
 
 void PhysicsWorld::addComponent(Component& c) {
     if (auto* rb = dynamic_cast<Rigidbody2D*>(&c)) {
         Record& r = recordFor(c.gameObject());
+        if (r.rigidbody == nullptr) {
+            auto at =
+                std::upper_bound(moving_.begin(), moving_.end(), &r,
+                                 [](const Record* a, const Record* b) { return a->seq < b->seq; });
+            moving_.insert(at, &r);
+        }
         r.rigidbody = rb;
         rb->physics_ = this;
         r.rebuildBody = true;
@@ -219,6 +245,7 @@ void PhysicsWorld::addComponent(Component& c) {
         r.colliders.push_back(col);
         col->physics_ = this;
         r.fixturesDirty = true;
+        queue(r);
     }
 }
 
@@ -231,12 +258,14 @@ void PhysicsWorld::removeComponent(Component& c) {
     if (r.rigidbody == &c) {
         r.rigidbody = nullptr;
         r.rebuildBody = true;
+        moving_.erase(std::find(moving_.begin(), moving_.end(), &r));
     }
     auto col = std::find(r.colliders.begin(), r.colliders.end(), &c);
     if (col != r.colliders.end()) {
         r.colliders.erase(col);
         r.fixturesDirty = true;
     }
+    queue(r);
 }
 
 void PhysicsWorld::objectRemoved(GameObject& o) {
@@ -244,8 +273,16 @@ void PhysicsWorld::objectRemoved(GameObject& o) {
     if (it == records_.end()) {
         return;
     }
-    destroyBody(*it->second);
-    order_.erase(std::find(order_.begin(), order_.end(), it->second.get()));
+    Record* r = it->second.get();
+    destroyBody(*r);
+    if (r->rigidbody != nullptr) {
+        moving_.erase(std::find(moving_.begin(), moving_.end(), r));
+    }
+    if (r->queued) {
+        changed_.erase(std::find(changed_.begin(), changed_.end(), r));
+    }
+    o.transform().hasBody_ = false;
+    o.transform().countBodies(-1);
     records_.erase(it);
 }
 
@@ -253,6 +290,7 @@ void PhysicsWorld::markDirty(GameObject& o) {
     auto it = records_.find(&o);
     if (it != records_.end()) {
         it->second->fixturesDirty = true;
+        queue(*it->second);
     }
 }
 
@@ -357,7 +395,8 @@ void PhysicsWorld::buildFixtures(Record& r) {
 
 void PhysicsWorld::syncRecord(Record& r) {
     GameObject& o = *r.object;
-    bool wanted = o.activeInHierarchy() && (r.rigidbody != nullptr || !r.colliders.empty());
+    bool wanted = o.activeInHierarchy() && (r.rigidbody != nullptr || !r.colliders.empty()) &&
+                  (r.rigidbody == nullptr || r.rigidbody->simulated_);
     if (!wanted) {
         if (r.body != nullptr && r.body->IsEnabled()) {
             r.body->SetEnabled(false);
@@ -406,12 +445,45 @@ void PhysicsWorld::syncRecord(Record& r) {
     }
 }
 
-void PhysicsWorld::step(float dt) {
-    for (Record* r : order_) {
-        syncRecord(*r);
+// Brings the changed records and those with a rigid body up to date, in creation order, as a
+// pass over every record would.
+void PhysicsWorld::syncChanged() {
+    if (changed_.empty()) {
+        for (Record* r : moving_) {
+            syncRecord(*r);
+        }
+        return;
     }
+    std::sort(changed_.begin(), changed_.end(),
+              [](const Record* a, const Record* b) { return a->seq < b->seq; });
+    std::vector<Record*> changed;
+    changed.swap(changed_);
+    for (Record* r : changed) {
+        r->queued = false;
+    }
+    size_t m = 0;
+    for (Record* r : changed) {
+        while (m < moving_.size() && moving_[m]->seq < r->seq) {
+            syncRecord(*moving_[m++]);
+        }
+        syncRecord(*r);
+        if (m < moving_.size() && moving_[m] == r) {
+            ++m;
+        }
+    }
+    while (m < moving_.size()) {
+        syncRecord(*moving_[m++]);
+    }
+    changed.clear();
+    if (changed_.empty()) {
+        changed_.swap(changed);  // keeps the capacity
+    }
+}
+
+void PhysicsWorld::step(float dt) {
+    syncChanged();
     world_->Step(dt, 8, 3);
-    for (Record* r : order_) {
+    for (Record* r : moving_) {
         if (r->body == nullptr || !r->body->IsEnabled() || r->builtType != b2_dynamicBody) {
             continue;
         }
@@ -419,13 +491,14 @@ void PhysicsWorld::step(float dt) {
         Transform& t = r->object->transform();
         Vec3 p = t.position();
         t.setPosition({bp.x, bp.y, p.z});
+        // Read back what was written, so rounding in the parent chain is not taken for a move. A
+        // body that does not turn keeps the angle it was synced with.
         if (r->rigidbody != nullptr && !r->rigidbody->freezeRotation_) {
             t.setRotation(Quat::fromEulerZ(r->body->GetAngle() * 57.29578f));
+            r->syncedAngle = angleOf(*r->object);
         }
-        // Read back what was written, so rounding in the parent chain is not taken for a move.
         Vec3 written = t.position();
         r->syncedPosition = {written.x, written.y};
-        r->syncedAngle = angleOf(*r->object);
         r->syncedStamp = t.poseStamp();
     }
 }

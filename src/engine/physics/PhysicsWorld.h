@@ -65,6 +65,9 @@ class PhysicsWorld {
     Vec2 bodyVelocity(const Rigidbody2D& rb) const;
     void setBodyVelocity(Rigidbody2D& rb, Vec2 v);
     void markDirty(GameObject& o);
+    // The object's pose, activity or layer changed: its body is brought up to date before the next
+    // step. Bodies nobody changes are not looked at.
+    void objectChanged(GameObject& o);
 
     size_t bodyCount() const;
     b2World& box2d() { return *world_; }
@@ -79,12 +82,18 @@ class PhysicsWorld {
     void buildBody(Record& r);
     void buildFixtures(Record& r);
     void destroyBody(Record& r);
+    void queue(Record& r);
+    void syncChanged();
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<Filter> filter_;
     std::unordered_map<GameObject*, std::unique_ptr<Record>> records_;
-    std::vector<Record*> order_;  // creation order, so stepping is reproducible
+    uint64_t nextSeq_ = 0;  // creation order, so stepping is reproducible
+    // Records with a rigid body, in creation order: checked every step and written back after it.
+    std::vector<Record*> moving_;
+    // Records without one that changed since the last step.
+    std::vector<Record*> changed_;
     std::array<uint32_t, kLayers> collideMask_;
     std::unordered_map<std::string, int> layerNames_;
     std::vector<ContactEvent> contacts_;

@@ -7,7 +7,7 @@ namespace engine {
 
 // An orthographic camera at its object's position. The view shows 2 x orthographicSize world units
 // vertically and aspect x that horizontally; the window letterboxes it to keep the aspect.
-class Camera : public Component {
+class Camera final : public Component {
   public:
     float aspect() const { return aspect_; }
     void setAspect(float a) { aspect_ = a; }

@@ -15,7 +15,7 @@ namespace engine {
 // go from their start to their end values over its life (the end colour tints the start colour).
 // The simulation runs in scaled time with the frame; headless runs keep it, so state can be tested.
 // With worldSpace off, particle positions are relative to the emitter and follow it.
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
   public:
     struct Particle {
         Vec2 position;

@@ -9,7 +9,7 @@
 namespace engine {
 
 // Draws a sprite at its object's transform, tinted by a colour; higher orders draw on top.
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
   public:
     const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
     void setSprite(std::shared_ptr<const Sprite> s) { sprite_ = std::move(s); }

@@ -257,7 +257,7 @@ class ComponentBuilder {
     explicit ComponentBuilder(const std::string& name) {
         type_.name = name;
         type_.type = std::type_index(typeid(T));
-        type_.create = [] { return std::unique_ptr<Component>(new T()); };
+        type_.create = [] { return std::unique_ptr<Component>(Component::stamped(new T())); };
         type_.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
         type_.hasFixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
     }

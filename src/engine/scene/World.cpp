@@ -238,6 +238,18 @@ void World::awakeTree(GameObject& root) {
 
 void World::componentAttached(Component& c) {
     physics_.addComponent(c);
+    GameObject& o = c.gameObject();
+    uint32_t place = 0;
+    while (place < o.components_.size() && o.components_[place].get() != &c) {
+        ++place;
+    }
+    // Types the registry does not know are assumed to have every hook.
+    if (c.type_ == nullptr || c.type_->hasUpdate) {
+        perFrame_.add(c, o.id(), place);
+    }
+    if (c.type_ == nullptr || c.type_->hasFixedUpdate) {
+        perStep_.add(c, o.id(), place);
+    }
 }
 
 void World::objectActivated(GameObject& o) {
@@ -303,6 +315,8 @@ void World::removeNow(GameObject& o) {
         }
     }
     physics_.objectRemoved(o);
+    perFrame_.removeObject(o.id());
+    perStep_.removeObject(o.id());
     o.transform().setParent(nullptr, false);
     if (o.activeInHierarchy_) {
         --activeByTag_[o.tag_];

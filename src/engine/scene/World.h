@@ -18,6 +18,7 @@
 #include "engine/object/StringIndex.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/HookList.h"
 #include "engine/time/Routine.h"
 #include "engine/time/Time.h"
 
@@ -197,6 +198,8 @@ class World {
     std::unique_ptr<SceneLibrary> scenes_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    HookList perFrame_;
+    HookList perStep_;
     Index byName_;
     Index byTag_;
     StringIndex<int> activeByTag_;

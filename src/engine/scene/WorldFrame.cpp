@@ -37,8 +37,8 @@ void World::fixedSteps() {
         ++steps;
         runStarts();
         time_.inFixedStep_ = true;
-        forEachActiveComponent([this](Component& c) {
-            if (c.started_ && (c.type_ == nullptr || c.type_->hasFixedUpdate)) {
+        perStep_.visit([this](Component& c) {
+            if (c.started_) {
                 callHook(c, "per-step", [&c] { c.fixedUpdate(); });
             }
         });
@@ -80,8 +80,8 @@ void World::deliverContacts() {
 
 void World::runUpdates() {
     runStarts();
-    forEachActiveComponent([this](Component& c) {
-        if (c.started_ && (c.type_ == nullptr || c.type_->hasUpdate)) {
+    perFrame_.visit([this](Component& c) {
+        if (c.started_) {
             callHook(c, "per-frame", [&c] { c.update(); });
         }
     });

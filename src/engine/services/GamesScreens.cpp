@@ -167,12 +167,13 @@ GameObject& openAchievementsScreen(World& world, const std::vector<AchievementRo
             element(world, r, "Badge", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {18, 0}, {60, 60}});
         paint(badge, done ? kGold : kLocked);
         const Box titleBox{{0, 1}, {1, 1}, {0, 1}, {100, -10}, {-120, 46}};
+        // The state shares the line of the short description, so long titles keep the width.
         label(world, r, "Title", titleBox, row.info.title, 38.0f, done ? kTitle : kMuted, "left",
               true);
-        const Box textBox{{0, 0}, {1, 0}, {0, 0}, {100, 8}, {-120, 36}};
+        const Box textBox{{0, 0}, {1, 0}, {0, 0}, {100, 8}, {-560, 36}};
         label(world, r, "Description", textBox, row.info.description, 28.0f, kMuted);
-        label(world, r, "State", {{1, 1}, {1, 1}, {1, 1}, {-20, -12}, {330, 40}},
-              achievementState(row), 30.0f, done ? kGreen : kMuted, "right");
+        label(world, r, "State", {{1, 0}, {1, 0}, {1, 0}, {-20, 8}, {440, 36}},
+              achievementState(row), 28.0f, done ? kGreen : kMuted, "right");
         top += kRowHeight + kRowGap;
     }
     return root;

@@ -12,7 +12,7 @@
 namespace engine {
 
 // The user interface is drawn on a canvas of 1080 x 1920 reference pixels, scaled to the view.
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     static constexpr float kReferenceWidth = 1080.0f;
     static constexpr float kReferenceHeight = 1920.0f;
@@ -23,7 +23,7 @@ class Canvas : public Component {
 
 // Placement of a user-interface element inside its parent's rectangle: anchors (0..1 of the
 // parent), the anchored position of its pivot and its size, in canvas pixels.
-class RectTransform : public Component {
+class RectTransform final : public Component {
   public:
     Vec2 anchoredPosition() const { return anchoredPosition_; }
     void setAnchoredPosition(Vec2 p) { anchoredPosition_ = p; }
@@ -40,7 +40,7 @@ class RectTransform : public Component {
 };
 
 // A picture on the canvas; fillAmount (0..1) shows the left part only, for bars.
-class Image : public Component {
+class Image final : public Component {
   public:
     const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
     void setSprite(std::shared_ptr<const Sprite> s) { sprite_ = std::move(s); }
@@ -55,7 +55,7 @@ class Image : public Component {
     bool raycastTarget_ = false;  // whether it blocks clicks to what lies below
 };
 
-class Text : public Component {
+class Text final : public Component {
   public:
     const std::string& text() const { return text_; }
     void setText(const std::string& t) { text_ = t; }
@@ -82,7 +82,7 @@ struct UiHandler {
 // Calls the handler's operation by name through the component registry; logs when it cannot.
 void callHandler(const UiHandler& handler, const std::string& argument);
 
-class Button : public Component {
+class Button final : public Component {
   public:
     bool interactable() const { return interactable_; }
     void setInteractable(bool i) { interactable_ = i; }
@@ -102,7 +102,7 @@ class Button : public Component {
     std::vector<std::function<void()>> listeners_;
 };
 
-class Slider : public Component {
+class Slider final : public Component {
   public:
     float value() const { return value_; }
     // Calls the value-changed handler when the value changes.

@@ -53,7 +53,11 @@ void Counter::LoadSaveManager() {
 void Counter::update() {
     shakeBricks();
     recount();
-    strings = core::splitSceneName(world().activeSceneName());
+    // The scene name changes only with a load, so it is split again only then.
+    if (strings.empty() || world().activeSceneName() != stringsOf) {
+        stringsOf = world().activeSceneName();
+        strings = core::splitSceneName(stringsOf);
+    }
     if (counter < 1 && typeOfGame != "Boss") {
         regularWin();
     }

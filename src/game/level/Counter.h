@@ -103,6 +103,7 @@ class Counter final : public engine::Component {
     engine::Vec2 startPositionBall{};
     engine::Vec2 startBallToPaddle{};
     std::vector<std::string> strings;
+    std::string stringsOf;  // the scene name strings was split from
     std::string resultStars;
 
     // Result display.

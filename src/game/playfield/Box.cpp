@@ -206,7 +206,10 @@ void Box::TriggerSparklesVFX() {
 }
 
 void Box::update() {
-    auto& collider = core::requireComponent<engine::BoxCollider2D>(gameObject());
+    if (collider_ == nullptr) {
+        collider_ = &core::requireComponent<engine::BoxCollider2D>(gameObject());
+    }
+    engine::BoxCollider2D& collider = *collider_;
     if (collider.isTrigger()) {
         fireBallCounter += world().time().deltaTime();
     }

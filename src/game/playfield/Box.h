@@ -7,6 +7,9 @@
 #include "engine/object/Ref.h"
 
 class PowerUp;
+namespace engine {
+class BoxCollider2D;
+}
 
 // A brick: cracks and breaks under hits of balls and laser bullets, scores, may drop a pickup, and
 // in fire mode is a trigger area that breaks at one touch.
@@ -46,4 +49,6 @@ class Box final : public engine::Component {
 
     int32_t k = 0;
     float fireBallCounter = 0.0f;
+    // Components stay on their object for its whole life, so the look-up is made once.
+    engine::BoxCollider2D* collider_ = nullptr;
 };

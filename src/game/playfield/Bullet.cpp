@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/World.h"
+#include "game/core/Playfield.h"
 #include "game/playfield/PlayEffects.h"
 
 namespace {
@@ -18,6 +20,14 @@ bool tagIn(const engine::GameObject& o, std::initializer_list<const char*> tags)
 }
 
 }  // namespace
+
+void Bullet::awake() {
+    // The template waits outside the playfield without a body in the physics; the shots copied
+    // from it fly.
+    if (auto* body = gameObject().getComponent<engine::Rigidbody2D>()) {
+        body->setSimulated(core::insidePlayfield(transform().position()));
+    }
+}
 
 void Bullet::onTriggerEnter(engine::GameObject& other) {
     engine::World& w = world();

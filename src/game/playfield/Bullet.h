@@ -8,6 +8,7 @@
 // ("BulletBoss") inflict a drawn penalty when they reach the paddle.
 class Bullet final : public engine::Component {
   public:
+    void awake() override;
     void onTriggerEnter(engine::GameObject& other) override;
     void onCollisionEnter(const engine::Collision& collision) override;
 

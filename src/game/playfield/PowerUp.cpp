@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/World.h"
+#include "game/core/Playfield.h"
 #include "game/core/SceneAccess.h"
 #include "game/core/Sfx.h"
 #include "game/core/Tags.h"
@@ -55,7 +56,13 @@ void PowerUp::LoadSaveManager() {
 
 void PowerUp::awake() {
     LoadSaveManager();
+    // The template waits outside the playfield without a body in the physics; its copies, made
+    // over a brick, fall.
+    const bool inPlay = core::insidePlayfield(transform().position());
     if (gameObject().name() == std::string(engine::GameObject::kDefaultName) + "(Clone)") {
+        if (auto* body = gameObject().getComponent<engine::Rigidbody2D>()) {
+            body->setSimulated(inPlay);
+        }
         return;
     }
     gameObject().addComponent<engine::SpriteRenderer>();
@@ -63,7 +70,17 @@ void PowerUp::awake() {
     auto* collider = gameObject().addComponent<engine::BoxCollider2D>();
     collider->setSize({s.x, s.y});
     collider->setTrigger(true);
-    gameObject().addComponent<engine::Rigidbody2D>()->setBodyType(engine::BodyType::Dynamic);
+    auto* body = gameObject().addComponent<engine::Rigidbody2D>();
+    body->setBodyType(engine::BodyType::Dynamic);
+    body->setSimulated(inPlay);
+}
+
+void PowerUp::update() {
+    // A pickup that fell past the paddle and out of the playfield is gone for good.
+    if (gameObject().compareTag("PowerUpCopy") &&
+        transform().position().y < core::kPlayfieldBottom) {
+        world().destroy(gameObject());
+    }
 }
 
 void PowerUp::playCatchSound(const char* clipPath) {

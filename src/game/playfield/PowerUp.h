@@ -10,6 +10,7 @@ class Ball;
 class PowerUp final : public engine::Component {
   public:
     void awake() override;
+    void update() override;
     void onTriggerEnter(engine::GameObject& other) override;
 
     void LoadSaveManager();

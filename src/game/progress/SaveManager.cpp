@@ -70,6 +70,11 @@ void SaveManager::Load() {
         Save();
         return;
     }
+    // Every component that starts reads the record; the text is parsed again only when it changed.
+    if (parsed_ && *text == parsedText_) {
+        state = parsedState_;
+        return;
+    }
     readStored(*text);
 }
 
@@ -111,7 +116,11 @@ void SaveManager::readStored(const std::string& text) {
     }
     if (repaired) {
         Save();
+        return;
     }
+    parsedText_ = text;
+    parsedState_ = state;
+    parsed_ = true;
 }
 
 void SaveManager::Save() {

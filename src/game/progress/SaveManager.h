@@ -50,6 +50,11 @@ class SaveManager final : public engine::Component {
     void keepUnreadable(const std::string& text, const std::string& reason);
     void noteSaveFailure(const std::string& reason);
 
+    // The stored text last parsed and what it gave.
+    bool parsed_ = false;
+    std::string parsedText_;
+    SaveState parsedState_;
+
     static SaveManager* instance_;
 
     // Set while saves fail; the text that failed is not tried again until the record changes.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
+
+#include <box2d/box2d.h>
 
 #include "engine/TestSupport.h"
 #include "engine/physics/Collider2D.h"
@@ -132,5 +135,76 @@ TEST(Physics, ContactsWithARemovedObjectAreNotDelivered) {
     Arena a;
     a.world.destroy(*a.wall);
     a.world.step(1.0f / 60);
+    EXPECT_EQ(a.framesUntilContact(90), -1);
+}
+
+namespace {
+// Where the physics holds the object's body: its x, or nothing while the body is out of the world.
+std::optional<float> bodyX(World& world, const GameObject& o) {
+    for (b2Body* b = world.physics().box2d().GetBodyList(); b != nullptr; b = b->GetNext()) {
+        for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            auto* c = reinterpret_cast<engine::Collider2D*>(f->GetUserData().pointer);
+            if (c != nullptr && &c->gameObject() == &o) {
+                return b->IsEnabled() ? std::optional<float>(b->GetPosition().x) : std::nullopt;
+            }
+        }
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+// A wall's body is built once; every later change made from code must still reach it.
+TEST(Physics, AStaticBodyFollowsChangesMadeAfterItWasBuilt) {
+    struct Case {
+        const char* change;
+        void (*apply)(Arena&, GameObject& holder);
+        std::optional<float> expectedX;
+    };
+    const Case cases[] = {
+        {"its parent moves",
+         [](Arena&, GameObject& h) {
+             h.transform().setPosition({2, 0, 0});
+         },
+         5.0f},
+        {"its grandparent moves",
+         [](Arena& a, GameObject& h) {
+             GameObject& top = a.world.createObject("Top");
+             h.transform().setParent(&top, false);
+             top.transform().setPosition({-1, 0, 0});
+         },
+         2.0f},
+        {"it joins a moved parent",
+         [](Arena& a, GameObject&) {
+             GameObject& other = a.world.createObject("Other");
+             other.transform().setPosition({1, 0, 0});
+             a.wall->transform().setParent(&other, false);
+         },
+         4.0f},
+        {"it is switched off", [](Arena& a, GameObject&) { a.wall->setActive(false); },
+         std::nullopt},
+        {"its parent is switched off and on",
+         [](Arena&, GameObject& h) {
+             h.setActive(false);
+             h.setActive(true);
+         },
+         3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Arena a;
+        GameObject& holder = a.world.createObject("Holder");
+        a.wall->transform().setParent(&holder, false);
+        a.world.step(0.02f);
+        ASSERT_EQ(bodyX(a.world, *a.wall), std::optional<float>(3.0f));
+        c.apply(a, holder);
+        a.world.step(0.02f);
+        EXPECT_EQ(bodyX(a.world, *a.wall), c.expectedX);
+    }
+}
+
+TEST(Physics, ALayerChangedAfterTheBodyWasBuiltStopsTheContact) {
+    Arena a;
+    a.world.step(0.02f);
+    a.wall->setLayer(8);  // balls ignore each other in the fixture settings
     EXPECT_EQ(a.framesUntilContact(90), -1);
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <box2d/box2d.h>
+
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -252,3 +256,36 @@ TEST(PowerUp, TheTemplateGetsItsBodyAndTriggerAtCreationAndCopiesCarryThem) {
 }
 
 }  // namespace
+
+// The bodies the physics holds for an object (zero when it is parked outside the physics world).
+int bodiesOf(engine::World& world, const engine::GameObject& o) {
+    int n = 0;
+    for (b2Body* b = world.physics().box2d().GetBodyList(); b != nullptr; b = b->GetNext()) {
+        b2Fixture* f = b->GetFixtureList();
+        auto* c = f != nullptr ? reinterpret_cast<engine::Collider2D*>(f->GetUserData().pointer)
+                               : nullptr;
+        n += c != nullptr && &c->gameObject() == &o && b->IsEnabled() ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(PowerUpTest, MissedPickupsLeaveThePlayfieldAndTheBodyCountStaysBounded) {
+    lw.stepSeconds(0.1f);
+    // The pickup template waits off the board without a body.
+    EXPECT_EQ(bodiesOf(lw.world(), lw.obj("New Game Object")), 0);
+    const size_t bodiesAtStart = lw.world().physics().bodyCount();
+    size_t most = 0;
+    for (int i = 0; i < 120; ++i) {
+        engine::GameObject& pickup = drop(i % 2 ? "Speed" : "Magnet");
+        EXPECT_EQ(bodiesOf(lw.world(), pickup), 0);            // until the next step
+        pickup.transform().setPosition({0.5f, 14.0f, -2.0f});  // far from the paddle
+        lw.stepSeconds(0.5f);
+        EXPECT_EQ(bodiesOf(lw.world(), pickup), 1) << "pickup " << i << " falls";
+        most = std::max(most, lw.world().physics().bodyCount());
+    }
+    lw.stepSeconds(10.0f);
+    // A minute of pickups, none caught: a few falling at any time, none left at the end.
+    EXPECT_LE(most, bodiesAtStart + 10);
+    EXPECT_EQ(lw.world().countWithTag("PowerUpCopy"), 0);
+    EXPECT_EQ(lw.world().physics().bodyCount(), bodiesAtStart);
+}
