@@ -14,6 +14,7 @@ struct SimOptions {
     float frameTime = 1.0f / 60.0f;
     bool autoPlay = true;
     bool verbose = false;  // every log line on the terminal, not only the warnings
+    bool autoPlayWithScript = false;  // --autoplay: the auto-player plays the levels a script opens
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;
     std::optional<std::string> inputScript;

@@ -318,6 +318,27 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
     return o;
 }
 
+// A template may add children to an object that another file of the scene made, so that a block
+// of controls of its own sits inside that file's panel.
+void SceneLibrary::attachChildren(World& target, const Source& source, const json& kinds,
+                                  std::vector<PendingFields>& pending,
+                                  std::vector<GameObject*>& created) const {
+    if (!source.doc.contains("attach")) {
+        return;
+    }
+    for (const json& block : source.doc["attach"]) {
+        std::string parentPath = block.is_object() ? block.value("parent", "") : "";
+        SceneReader reader(target, created);
+        GameObject* parent = parentPath.empty() ? nullptr : reader.object(parentPath);
+        if (parent == nullptr) {
+            throw SceneError(source.file + ": attach: no object \"" + parentPath + "\"");
+        }
+        for (const json& spec : block.value("objects", json::array())) {
+            createFromSpec(target, spec, kinds, parent, source.file, parentPath, pending, created);
+        }
+    }
+}
+
 void SceneLibrary::build(World& target, const std::string& scene, std::vector<GameObject*>& created,
                          std::vector<GameObject*>& roots) const {
     try {
@@ -350,6 +371,12 @@ void SceneLibrary::buildUnchecked(World& target, const std::string& scene,
             roots.push_back(&createFromSpec(target, spec, parts.kinds(), nullptr, source->file, "",
                                             pending, created));
         }
+    }
+    // After every file's own objects, so that a template may fill a panel of a file that includes
+    // it.
+    for (const Source* source : sources) {
+        attachChildren(target, *source, source->doc.value("kinds", json::object()), pending,
+                       created);
     }
     SceneReader reader(target, created);
     // Scene files may set fields on objects their templates made.
