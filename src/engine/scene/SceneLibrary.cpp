@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
@@ -22,6 +23,7 @@ struct SceneLibrary::PendingFields {
     json fields;
     std::string file;
     std::string path;
+    std::map<std::string, std::string> overriddenIn;  // field -> the file whose override set it
 };
 
 namespace {
@@ -306,7 +308,7 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
                     values[it.key()] = it.value();
                 }
             }
-            pending.push_back({c.get(), values, file, path + " [" + typeName + "]"});
+            pending.push_back({c.get(), values, file, path + " [" + typeName + "]", {}});
             o.components_.push_back(std::move(c));
         }
     }
@@ -401,20 +403,25 @@ void SceneLibrary::buildUnchecked(World& target, const std::string& scene,
             const json& values = ov.contains("fields") ? ov["fields"] : json::object();
             for (auto it = values.begin(); it != values.end(); ++it) {
                 p->fields[it.key()] = it.value();
+                p->overriddenIn[it.key()] = source->file;
             }
         }
     }
     for (auto& p : pending) {
         for (auto it = p.fields.begin(); it != p.fields.end(); ++it) {
+            // A field that a scene's override set is that scene file's fault.
+            auto by = p.overriddenIn.find(it.key());
+            const std::string at = by == p.overriddenIn.end()
+                                       ? where(p.file, p.path)
+                                       : by->second + ": overrides: " + p.path;
             const FieldInfo* field = p.component->type_->field(it.key());
             if (field == nullptr) {
-                throw SceneError(where(p.file, p.path) + ": unknown field \"" + it.key() + "\"");
+                throw SceneError(at + ": unknown field \"" + it.key() + "\"");
             }
             try {
                 field->load(*p.component, it.value(), reader);
             } catch (const std::exception& e) {
-                throw SceneError(where(p.file, p.path) + ": field \"" + it.key() +
-                                 "\": " + e.what());
+                throw SceneError(at + ": field \"" + it.key() + "\": " + e.what());
             }
         }
     }
