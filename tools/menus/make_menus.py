@@ -179,12 +179,14 @@ def options_panel():
         node("Dim", [rect(stretch=True), image("UI/dim", "#020414c0", raycast=True)]),
         node("Card", [rect((0.5, 0.5), (0, 0), (900, 1340)), image("UI/panel")]),
         node("OptionsPage", [rect((0.5, 0.5), (0, 0), (900, 1340))], [
-            label("Title", "OPTIONS", 110, (0, 520)),
-            switch_row("Music", "Music", 260, "MusicSlider", "Handle", "MusicOnOff"),
-            switch_row("Sound", "Sounds", 80, "SfxSlider", "SfxHandle", "SfxOnOff"),
-            button("LegendButton", "LEGEND", (0, -160), (520, 140),
+            label("Title", "OPTIONS", 110, (0, 500)),
+            switch_row("Music", "Music", 280, "MusicSlider", "Handle", "MusicOnOff"),
+            switch_row("Sound", "Sounds", 100, "SfxSlider", "SfxHandle", "SfxOnOff"),
+            node("Hint", [rect((0.5, 0.5), (0, -30), (760, 60)),
+                          text("Tap a switch's left or right side", 38, SOFT, bold=False)]),
+            button("LegendButton", "LEGEND", (0, -220), (520, 140),
                    handler(oh, "OptionsHandler", "ShowLegend"), font=60),
-            button("CloseButton", "CLOSE", (0, -360), (520, 140),
+            button("CloseButton", "CLOSE", (0, -420), (520, 140),
                    handler(oh, "OptionsHandler", "ExitOptions"), font=60)]),
         node("LegendPage", [rect((0.5, 0.5), (0, 0), (900, 1340))], legend_children, active=False),
     ], active=False)
@@ -407,7 +409,7 @@ def end_scene():
 def level_flow():
     sl = "SceneLoader"
     stars = []
-    for i, (x, y, s) in enumerate([(-250, 250, 200), (0, 290, 240), (250, 250, 200)], start=1):
+    for i, (x, y, s) in enumerate([(-250, 190, 200), (0, 220, 240), (250, 190, 200)], start=1):
         stars.append(node("Star%d" % i, [rect((0.5, 0.5), (x, y), (s, s)), image("UI/starEmpty")],
                           [node("Full", [rect((0.5, 0.5), (0, 0), (s, s)), image("UI/starFull")],
                                 active=False)]))
@@ -417,14 +419,14 @@ def level_flow():
         node("Title", [rect((0.5, 0.5), (0, 480), (800, 130)), text("LEVEL", 100, FACE)]),
         node("Cleared", [rect((0.5, 0.5), (0, 390), (800, 70)),
                          text("CLEARED", 50, SOFT)])] + stars + [
-        node("ScoreLabel", [rect((0.5, 0.5), (0, 80), (600, 70)), text("SCORE", 48, SOFT)]),
-        node("Score", [rect((0.5, 0.5), (0, -10), (800, 130)), text("0", 110, GOLD)]),
-        button("NextButton", "NEXT LEVEL", (0, -200), (640, 170),
+        node("ScoreLabel", [rect((0.5, 0.5), (0, 40), (600, 70)), text("SCORE", 48, SOFT)]),
+        node("Score", [rect((0.5, 0.5), (0, -50), (800, 130)), text("0", 110, GOLD)]),
+        button("NextButton", "NEXT LEVEL", (0, -235), (640, 170),
                handler("LevelResult", "LevelResultPanel", "NextLevel"), font=70,
                sprite="UI/buttonGreen", extra=[{"type": "LoadEndScene"}]),
-        button("RetryButton", "RETRY", (-165, -400), (310, 140),
+        button("RetryButton", "RETRY", (-165, -430), (310, 140),
                handler(sl, "SceneLoader", "ReloadLevel"), font=56),
-        button("LevelsButton", "LEVELS", (165, -400), (310, 140),
+        button("LevelsButton", "LEVELS", (165, -430), (310, 140),
                handler(sl, "SceneLoader", "LoadFirstLevel"), font=56)], active=False)
     canvas = {"name": "FlowCanvas", "layer": "UI",
               "components": [{"type": "Canvas", "order": 5}, rect(stretch=True)],
@@ -437,8 +439,8 @@ def level_flow():
                handler(sl, "SceneLoader", "ReloadLevel"), font=56),
         button("LevelsButton", "LEVELS", (165, -320), (310, 140),
                handler(sl, "SceneLoader", "LoadFirstLevel"), font=56)]
-    pause_buttons = [button("OptionsButton", "OPTIONS", (0, -200), (520, 140),
-                            handler("OptionsHandler", "OptionsHandler", "OpenOptions"), font=60)]
+    pause_buttons = [button("OptionsButton", "OPTIONS", (0, -292), (460, 106),
+                            handler("OptionsHandler", "OptionsHandler", "OpenOptions"), font=50)]
     write("level_flow.json", {
         "template": "Level Flow",
         "comment": "What a level adds to the level template for the road between levels: the controls of the result and game-over panels, the rewarded advert, the options in the pause panel.",

@@ -64,7 +64,7 @@ GameObject& AdvertScreen::open(World& world, const AdvertLook& look, AdvertServi
 
     GameObject& dim = world.createObject("Dim", &root);
     stretch(dim);
-    picture(world, dim, look.dimSprite, {0.02f, 0.03f, 0.09f, 0.94f}).raycastTarget_ = true;
+    picture(world, dim, look.dimSprite, {0.02f, 0.03f, 0.09f, 1.0f}).raycastTarget_ = true;
 
     GameObject& card = world.createObject("Card", &root);
     place(card, {0.5f, 0.5f}, {0, 20}, {kCardWidth, kCardHeight});
@@ -75,12 +75,12 @@ GameObject& AdvertScreen::open(World& world, const AdvertLook& look, AdvertServi
     picture(world, ball, look.ballSprite, Color::white());
 
     GameObject& title = world.createObject("Title", &card);
-    place(title, {0.5f, 0.5f}, {0, 470}, {860, 160});
-    words(title, look.title, 130, {0.75f, 0.96f, 1.0f, 1.0f});
+    place(title, {0.5f, 0.5f}, {0, 530}, {860, 150});
+    words(title, look.title, 112, {0.75f, 0.96f, 1.0f, 1.0f});
 
     GameObject& tagline = world.createObject("Tagline", &card);
-    place(tagline, {0.5f, 0.5f}, {0, 350}, {860, 90});
-    words(tagline, look.tagline, 50, {1.0f, 0.84f, 0.35f, 1.0f});
+    place(tagline, {0.5f, 0.5f}, {0, 420}, {860, 80});
+    words(tagline, look.tagline, 42, {1.0f, 0.84f, 0.35f, 1.0f});
 
     GameObject& badge = world.createObject("Badge", &root);
     place(badge, {0, 1}, {120, -90}, {170, 80});

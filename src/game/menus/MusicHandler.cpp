@@ -44,7 +44,11 @@ void MusicHandler::awake() {
     musicTrack = "Sounds/Music/" + bare;
     auto& source = core::requireComponent<engine::AudioSource>(gameObject());
     source.setClip(world().resources().audioClip(musicTrack));
-    source.play();
+    // With the music switched off the first frame would pause it again; until then, which on a
+    // desktop includes opening the window, it would be heard.
+    if (save.state.musicOn) {
+        source.play();
+    }
 }
 
 void MusicHandler::start() {
