@@ -247,7 +247,7 @@ def main_menu():
     share["components"][2] = {"type": "Button"}
     write("main_menu.json", {
         "scene": "Main Menu",
-        "include": ["Options Panel"],
+        "include": ["Options Panel", "Menu Services"],
         "objects": [camera()] + loaders() + [lobby_music(), canvas,
                     {"name": "BackKey", "components": [
                         {"type": "BackKey", "button": "Canvas/QuitButton"}]}]})
