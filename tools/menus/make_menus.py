@@ -255,7 +255,7 @@ def main_menu():
               ]}
     write("main_menu.json", {
         "scene": "Main Menu",
-        "include": ["Options Panel"],
+        "include": ["Options Panel", "Menu Services"],
         "objects": [camera()] + loaders() + [lobby_music(), canvas,
                     {"name": "ShareAndRate", "components": [{"type": "ShareAndRate"}]},
                     back_key(*OPTIONS_BACK, "Canvas/QuitButton")]})
