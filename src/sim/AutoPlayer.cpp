@@ -25,7 +25,7 @@ constexpr float kFingerHeight = 0.92f;
 // How much of the paddle's half width the ball may meet it at, off centre.
 constexpr float kUsableHalf = 0.85f;
 // A ball this soon at the paddle has the paddle to itself.
-constexpr float kBallFirst = 0.3f;
+constexpr float kBallFirst = 0.12f;
 constexpr int kOffsets = 25;
 constexpr float kLaunchSpeed = 10.0f;
 constexpr float kDegrees = 0.017453292f;
@@ -201,8 +201,8 @@ AutoPlayer::Arrival AutoPlayer::nextArrival(engine::World& world, const PaddleVi
         if (p.y < paddle.at.y - 0.5f) {
             continue;  // already lost
         }
-        ballNear = ballNear || p.y < paddle.at.y + 1.0f;
         const engine::Vec2 v = body->velocity();
+        ballNear = ballNear || (p.y < paddle.at.y + 0.8f && v.y < 0.0f);
         if (v.y >= -0.01f) {
             continue;
         }
@@ -270,35 +270,25 @@ float AutoPlayer::planRebound(const PaddleView& paddle, const Arrival& arrival) 
     return bestDx;
 }
 
-float AutoPlayer::gunPosition(const PaddleView& paddle, float preferred) {
-    const float factor = paddle.paddle->getFactor();
+float AutoPlayer::gunValue(const PaddleView& paddle, float x) {
     const float muzzle = (paddle.paddle->getBigPaddle()     ? 0.8f
                           : paddle.paddle->getSmallPaddle() ? 1.0f
                                                             : 0.9f) +
-                         factor;
-    float best = -1e9f;
-    float bestX = preferred;
-    for (float x = paddle.lo + 0.05f; x <= paddle.hi - 0.05f; x += 0.1f) {
-        float s = -0.3f * std::fabs(x - preferred);
-        for (float side : {-1.0f, 1.0f}) {
-            const ShotPath up = traceShot(
-                {{x + side * muzzle, paddle.at.y}, {0.0f, 10.0f}, 0.05f, paddle.at.y - 1.0f},
-                &targets_);
-            s += up.end == ShotPath::End::Target && !up.overTheTop ? 10.0f : 0.0f;
-        }
-        if (s > best) {
-            best = s;
-            bestX = x;
-        }
+                         paddle.paddle->getFactor();
+    float value = 0.0f;
+    for (float side : {-1.0f, 1.0f}) {
+        const ShotPath up =
+            traceShot({{x + side * muzzle, paddle.at.y}, {0.0f, 10.0f}, 0.05f, paddle.at.y - 1.0f},
+                      &targets_);
+        value += up.end == ShotPath::End::Target && !up.overTheTop ? 40.0f : 0.0f;
     }
-    return bestX;
+    return value;
 }
 
-bool AutoPlayer::pickupWanted(engine::World& world, const PaddleView& paddle, float& x,
-                              float& avoidX) {
-    bool wanted = false;
-    avoidX = -100.0f;
+void AutoPlayer::gatherCrossings(engine::World& world, const PaddleView& paddle) {
+    crossings_.clear();
     const float top = paddle.at.y + paddle.halfHeight;
+    const float bottom = paddle.at.y - paddle.halfHeight;
     for (const auto& ref : pickups_.get(world)) {
         engine::GameObject* o = ref.get();
         auto* body = o != nullptr ? o->getComponent<engine::Rigidbody2D>() : nullptr;
@@ -307,25 +297,17 @@ bool AutoPlayer::pickupWanted(engine::World& world, const PaddleView& paddle, fl
         }
         const engine::Vec3 p = o->transform().position();
         const float fall = std::max(-body->velocity().y, 1.0f);
-        // Only while it crosses the paddle's height: the paddle goes there for those frames.
-        if (p.y > top + 0.15f + fall * 0.05f || p.y < paddle.at.y - paddle.halfHeight - 0.1f) {
+        // Only while it crosses the paddle's height, a frame or two ahead for the paddle to move.
+        if (p.y > top + 0.15f + fall * 0.05f || p.y < bottom - 0.15f) {
             continue;
         }
         const std::string kind = pickupKind(*o);
         if (goodPickup(kind)) {
-            x = p.x;
-            wanted = true;
+            crossings_.push_back({p.x, 300.0f});
         } else if (kind == "SmallPaddle") {
-            avoidX = p.x;
+            crossings_.push_back({p.x, -200.0f});
         }
     }
-    return wanted;
-}
-
-bool AutoPlayer::hazardAt(engine::World& world, const PaddleView& paddle, float x,
-                          float withinSeconds) {
-    const float top = paddle.at.y + paddle.halfHeight + 0.1f;
-    const float bottom = paddle.at.y - paddle.halfHeight - 0.1f;
     for (const auto& ref : bossBullets_.get(world)) {
         engine::GameObject* o = ref.get();
         auto* body = o != nullptr ? o->getComponent<engine::Rigidbody2D>() : nullptr;
@@ -337,47 +319,68 @@ bool AutoPlayer::hazardAt(engine::World& world, const PaddleView& paddle, float 
         if (v.y > -0.01f) {
             continue;
         }
-        const float enter = (p.y - top) / -v.y;
-        const float leave = (p.y - bottom) / -v.y;
-        if (enter > withinSeconds || leave < 0.0f) {
-            continue;
-        }
-        const float bulletX = p.x + v.x * std::max(enter, 0.0f);
-        if (std::fabs(bulletX - x) < paddle.halfWidth + 0.2f) {
-            return true;
+        const float enter = (p.y - top - 0.1f) / -v.y;
+        const float leave = (p.y - bottom + 0.1f) / -v.y;
+        if (enter < 0.2f && leave > 0.0f) {
+            crossings_.push_back({p.x + v.x * std::max(enter, 0.0f), -150.0f});
         }
     }
-    return false;
 }
 
-float AutoPlayer::dodge(engine::World& world, const PaddleView& paddle, float x,
-                        bool ballArriving) {
-    constexpr float kSoon = 0.2f;
-    if (!hazardAt(world, paddle, x, kSoon)) {
-        return x;
+float AutoPlayer::crossingValue(const PaddleView& paddle, float x) const {
+    float value = 0.0f;
+    for (const Crossing& c : crossings_) {
+        value += std::fabs(c.x - x) < paddle.halfWidth + 0.12f ? c.value : 0.0f;
     }
-    if (ballArriving) {
-        // Only the other ways of meeting this ball will do.
-        float best = -1e9f;
-        float bestX = x;
+    return value;
+}
+
+float AutoPlayer::choosePaddleX(engine::World& world, const PaddleView& paddle, const Arrival& next,
+                                bool ballSoon, float planX) {
+    gatherCrossings(world, paddle);
+    const bool gun = !ballSoon && paddle.paddle->getIsGun();
+    if (crossings_.empty() && !gun) {
+        return planX;
+    }
+    float best = -1e9f;
+    float bestX = planX;
+    auto consider = [&](float x, float base) {
+        if (x < paddle.lo + 0.01f || x > paddle.hi - 0.01f) {
+            return;
+        }
+        const float value = base + crossingValue(paddle, x);
+        if (value > best) {
+            best = value;
+            bestX = x;
+        }
+    };
+    if (ballSoon) {
+        // Only the ways of meeting this ball will do; the plan's own is among them.
+        consider(planX, 1e-3f);
         for (const auto& [offset, s] : alternatives_) {
-            const float other = plannedContactX_ - offset;
-            if (s > best && !hazardAt(world, paddle, other, kSoon)) {
-                best = s;
-                bestX = other;
-            }
+            consider(next.x - offset, s - 1.0f);
         }
         return bestX;
     }
-    for (float step = 0.3f; step < 9.0f; step += 0.3f) {
-        for (float side : {-1.0f, 1.0f}) {
-            const float other = x + side * step;
-            if (other > paddle.lo && other < paddle.hi && !hazardAt(world, paddle, other, kSoon)) {
-                return other;
-            }
+    const float now = world.time().time();
+    if (gun && (gunChosenAt_ < 0.0f || now - gunChosenAt_ > 0.25f)) {
+        gunChosenAt_ = now;
+        gunGrid_.clear();
+        for (float x = paddle.lo + 0.05f; x <= paddle.hi - 0.05f; x += 0.1f) {
+            gunGrid_.emplace_back(x, gunValue(paddle, x));
         }
     }
-    return x;
+    consider(planX, 0.0f);
+    if (gun) {
+        for (const auto& [x, value] : gunGrid_) {
+            consider(x, value - 0.5f * std::fabs(x - planX));
+        }
+    } else {
+        for (float x = paddle.lo + 0.05f; x <= paddle.hi - 0.05f; x += 0.1f) {
+            consider(x, -0.5f * std::fabs(x - planX));
+        }
+    }
+    return bestX;
 }
 
 void AutoPlayer::beforeFrame(engine::World& world) {
@@ -416,26 +419,8 @@ void AutoPlayer::beforeFrame(engine::World& world) {
         plannedContactX_ = next.x;
         x = next.x - plannedOffset_;
     }
-    const bool freeTime = !ballNear && next.seconds > kBallFirst;
-    if (freeTime) {
-        float pickupX = 0.0f;
-        float avoidX = 0.0f;
-        if (pickupWanted(world, paddle, pickupX, avoidX)) {
-            x = pickupX;
-        } else if (paddle.paddle->getIsGun()) {
-            const float now = world.time().time();
-            if (gunChosenAt_ < 0.0f || now - gunChosenAt_ > 0.25f) {
-                gunX_ = gunPosition(paddle, x);
-                gunChosenAt_ = now;
-            }
-            x = gunX_;
-        }
-        if (std::fabs(x - avoidX) < paddle.halfWidth + 0.2f) {
-            x = avoidX + (x < avoidX ? -1.0f : 1.0f) * (paddle.halfWidth + 0.3f);
-        }
-    }
-    x = dodge(world, paddle, x, next.ball != nullptr && !freeTime);
-    fingerAt(world, paddle, x);
+    const bool ballSoon = next.ball != nullptr && (ballNear || next.seconds <= kBallFirst);
+    fingerAt(world, paddle, choosePaddleX(world, paddle, next, ballSoon, x));
 }
 
 }  // namespace sim
