@@ -58,6 +58,7 @@ float AutoPlayer::score(const Shot& shot) {
     // The shot as planned and as a slightly wrong meeting point would send it: a strike that
     // holds under small errors is worth more than one that needs a perfect bounce far away.
     constexpr float kSpread = 0.035f;  // radians
+    const float wall = std::min(1.0f, static_cast<float>(wantedLeft_) / 20.0f);
     float sum = 0.0f;
     for (float turn : {-kSpread, 0.0f, kSpread}) {
         Shot s = shot;
@@ -70,8 +71,9 @@ float AutoPlayer::score(const Shot& shot) {
         if (path.end == ShotPath::End::Target) {
             // Higher strikes dig a channel up through the wall, and a ball that gets behind the
             // wall breaks brick after brick before it comes back.
-            const float worth =
-                100.0f + (path.overTheTop ? 80.0f : 0.0f) + 25.0f * (path.at.y - 10.0f);
+            // Being behind the bricks is worth the more, the more bricks there are to be behind.
+            const float behind = path.overTheTop ? 80.0f * wall : 0.0f;
+            const float worth = 100.0f + behind + 25.0f * (path.at.y - 10.0f);
             value += worth /
                      (1.0f + path.distance / 25.0f + 0.25f * static_cast<float>(path.sideBounces));
         } else if (path.end == ShotPath::End::Obstacle) {
@@ -146,6 +148,8 @@ void AutoPlayer::handleWaiting(engine::World& world, const PaddleView& paddle, B
     const float radius = ballRadius(o);
     const float floorY = paddle.at.y + paddle.halfHeight + radius;
     if (heldFrames_ == 0 && !down_) {
+        targets_.prune();
+        wantedLeft_ = targets_.wantedLeft();
         float best = -1e9f;
         if (ball.getIsMagnet() && ball.getIsLaunched()) {
             // Held by the magnet: the ball leaves along a fixed direction, from wherever the
@@ -153,7 +157,11 @@ void AutoPlayer::handleWaiting(engine::World& world, const PaddleView& paddle, B
             engine::GameObject* arrowObject = o.transform().find("Arrows particle");
             auto* arrow =
                 arrowObject != nullptr ? arrowObject->getComponent<RotationArrow>() : nullptr;
-            const engine::Vec2 v = arrow != nullptr ? arrow->GetBallVelocity() : engine::Vec2{};
+            // The first physics step puts the ball back to its own speed, which sizes the walls'
+            // nudges from then on.
+            const engine::Vec2 v =
+                (arrow != nullptr ? arrow->GetBallVelocity() : engine::Vec2{}).normalized() *
+                ball.getMaxVelocity();
             aimX_ = paddle.at.x;
             if (v.y > 0.1f) {
                 const float rideX = p.x - paddle.at.x;
@@ -172,7 +180,9 @@ void AutoPlayer::handleWaiting(engine::World& world, const PaddleView& paddle, B
             aimX_ = startX;
             for (float offset = -3.0f; offset <= 3.0f; offset += 0.1f) {
                 const float theta = (90.0f - 18.0f * offset) * kDegrees;
-                const engine::Vec2 v{kLaunchSpeed / std::tan(theta), kLaunchSpeed};
+                const engine::Vec2 v =
+                    engine::Vec2{kLaunchSpeed / std::tan(theta), kLaunchSpeed}.normalized() *
+                    ball.getMaxVelocity();
                 float s = score({{p.x, p.y}, v, radius, floorY});
                 if (s > best && startX + offset > paddle.lo + 0.02f &&
                     startX + offset < paddle.hi - 0.02f) {
@@ -239,6 +249,7 @@ float AutoPlayer::planRebound(const PaddleView& paddle, const Arrival& arrival) 
     const float rise = paddle.halfHeight + arrival.radius;
     const float floorY = paddle.at.y + rise;
     targets_.prune();
+    wantedLeft_ = targets_.wantedLeft();
     alternatives_.clear();
     float best = -1e9f;
     // Where the paddle can only just reach the ball, unless some offset does better.

@@ -77,6 +77,7 @@ class AutoPlayer {
     uint64_t state_;
     engine::Ref<engine::GameObject> level_;  // the paddle of the level being played
     TargetCache targets_;
+    int wantedLeft_ = 0;  // as of the last decision
     TaggedObjects balls_{"Ball"};
     TaggedObjects pickups_{"PowerUpCopy"};
     TaggedObjects bossBullets_{"BulletBoss"};
