@@ -394,6 +394,14 @@ float AutoPlayer::choosePaddleX(engine::World& world, const PaddleView& paddle, 
     return bestX;
 }
 
+void AutoPlayer::letGo(engine::World& world) {
+    if (down_) {
+        world.input().releasePointer();
+        down_ = false;
+        heldFrames_ = 0;
+    }
+}
+
 void AutoPlayer::beforeFrame(engine::World& world) {
     PaddleView paddle;
     if (!seePaddle(world, paddle)) {

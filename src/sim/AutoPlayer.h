@@ -30,6 +30,8 @@ class AutoPlayer {
 
     // Sets this frame's finger in the world's input; call before each World::step.
     void beforeFrame(engine::World& world);
+    // Takes the finger off the screen, if it is on it, so that something else may press.
+    void letGo(engine::World& world);
 
   private:
     // What the paddle is like this frame.
