@@ -83,7 +83,6 @@ TEST(AutoPlayer, AimsTheLaunchAndTheReboundsAtALoneBrick) {
             player.beforeFrame(level.world());
             level.step();
             ++frames;
-            if (frames % 10 == 0 && seed == 1 && frames < 300) { auto p = level.ballObject().transform().position(); auto v = level.ballBody().velocity(); auto pp = level.obj("paddle").transform().position(); std::printf("f %d ball %.2f %.2f v %.2f %.2f paddle %.2f i=%d rot %.1f\n", frames, p.x, p.y, v.x, v.y, pp.x, level.ball().getI(), level.arrow().getRotDeg()); }
         }
         EXPECT_LT(frames, 60 * 8) << "the brick took " << frames / 60.0f << " s";
         EXPECT_EQ(level.counter().getLives(), 2);
