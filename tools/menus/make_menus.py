@@ -201,7 +201,7 @@ def options_panel():
     ], active=False)
     status = node("SavingLoading", [rect(stretch=True)], [
         node("Dim", [rect(stretch=True), image("UI/dim", "#020414a0", raycast=True)]),
-        node("Card", [rect((0.5, 0.5), (0, 0), (760, 300)), image("UI/panel")]),
+        node("Card", [rect((0.5, 0.5), (0, 0), (760, 300)), image("UI/panelWide")]),
         node("SaveLoadText", [rect((0.5, 0.5), (0, 0), (700, 120)), text("", 64, FACE)])],
         active=False)
     canvas = {"name": "OptionsCanvas", "layer": "UI",
