@@ -1,8 +1,11 @@
 #include "ContentCheck.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -12,6 +15,7 @@
 #include "BossCheck.h"
 #include "LevelObjectCheck.h"
 #include "engine/log/Log.h"
+#include "engine/object/GameObject.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
 
@@ -77,6 +81,29 @@ void collectNames(const nlohmann::json& objects, const nlohmann::json& kinds,
     }
 }
 
+// What the player sees of a level: where its targets and bricks stand, and of which kind.
+std::string levelLayout(const engine::World& built) {
+    static const std::set<std::string> placed = {"Brick",  "Brick2", "Brick3",  "Brick4",
+                                                 "BrickU", "Switch", "Diamond", "Boss"};
+    std::vector<std::string> items;
+    for (const auto& o : built.objects()) {
+        if (placed.count(o->tag()) == 0) {
+            continue;
+        }
+        const engine::Vec3 p = o->transform().position();
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%s@%.2f,%.2f", o->tag().c_str(), static_cast<double>(p.x),
+                      static_cast<double>(p.y));
+        items.push_back(buf);
+    }
+    std::sort(items.begin(), items.end());
+    std::string out;
+    for (const auto& i : items) {
+        out += i + ";";
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::string> run(const Options& options) {
@@ -87,7 +114,11 @@ std::vector<std::string> run(const Options& options) {
     config.assetDir = options.assetDir;
     engine::World world(config);
 
-    // 1. Every scene builds.
+    // 1. Every scene builds, and no two levels look the same. Names and tags of the built objects
+    // count as present in content.
+    std::set<std::string> names;
+    std::set<std::string> tags;
+    std::map<std::string, std::string> layouts;  // layout -> the first level that has it
     for (const auto& scene : world.scenes().sceneNames()) {
         try {
             world.scenes().validate(scene, [&](engine::World& built) {
@@ -95,15 +126,24 @@ std::vector<std::string> run(const Options& options) {
                 if (auto problem = bossProblem(built, scene)) {
                     problems.push_back(*problem);
                 }
+                for (const auto& o : built.objects()) {
+                    names.insert(o->name());
+                    tags.insert(o->tag());
+                }
+                if (scene.rfind("Level ", 0) != 0) {
+                    return;
+                }
+                auto [it, fresh] = layouts.emplace(levelLayout(built), scene);
+                if (!fresh) {
+                    problems.push_back("levels \"" + it->second + "\" and \"" + scene +
+                                       "\" have the same layout");
+                }
             });
         } catch (const std::exception& e) {
             problems.push_back(std::string("scene \"") + scene + "\" does not load: " + e.what());
         }
     }
 
-    // Names and tags present in content.
-    std::set<std::string> names;
-    std::set<std::string> tags;
     for (auto& entry : fs::recursive_directory_iterator(options.contentDir)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") {
             continue;

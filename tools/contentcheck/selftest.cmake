@@ -17,7 +17,8 @@ foreach(expected
     "scene \"Level 10\": a diamond level with numOfDiamonds 4 and 0 diamond(s) can never be won"
     "scene \"Level 9\": \"S2\" plays the skeleton animation \"Off-On\", which it lacks"
     "scene \"Level 11\": \"Banner\" sets the animator flag \"isWinn\", which its Animator lacks"
-    "contentcheck: 12 problem")
+    "levels \"Level 1\" and \"Level 2\" have the same layout"
+    "contentcheck: 13 problem")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the checker did not report: ${expected}\n${out}")

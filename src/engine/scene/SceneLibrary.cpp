@@ -78,7 +78,10 @@ class SceneReader : public FieldReader {
 };
 }  // namespace
 
-SceneLibrary::SceneLibrary(World& world) : world_(world) {
+SceneLibrary::SceneLibrary(World& world, bool readFiles) : world_(world) {
+    if (!readFiles) {
+        return;
+    }
     // Scenes made at build time come first, so an authored file of the same name takes their place.
     scan(world.resources().assetDir() + "/scenes");
     scan(world.resources().contentDir() + "/scenes");
@@ -395,6 +398,8 @@ void SceneLibrary::validate(const std::string& scene,
     WorldConfig config;
     config.contentDir = world_.resources().contentDir();
     config.assetDir = world_.resources().assetDir();
+    // The scenes come from this library; the scratch world only holds the objects.
+    config.readScenes = false;
     World scratch(config);
     std::vector<GameObject*> created;
     std::vector<GameObject*> roots;

@@ -24,7 +24,8 @@ class SceneError : public std::runtime_error {
 // fields on the objects of its templates.
 class SceneLibrary {
   public:
-    explicit SceneLibrary(World& world);
+    // Reads the scene files of the world's content and generated assets, unless told not to.
+    explicit SceneLibrary(World& world, bool readFiles = true);
 
     bool has(const std::string& scene) const { return scenes_.count(scene) > 0; }
     std::vector<std::string> sceneNames() const;

@@ -17,7 +17,7 @@ World::World(WorldConfig config)
     : config_(std::move(config)),
       random_(config_.seed),
       resources_(config_.contentDir, config_.assetDir),
-      scenes_(std::make_unique<SceneLibrary>(*this)) {
+      scenes_(std::make_unique<SceneLibrary>(*this, config_.readScenes)) {
     registerBuiltinComponents();
     if (config_.store != nullptr) {
         store_ = config_.store;

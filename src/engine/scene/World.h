@@ -35,6 +35,7 @@ struct WorldConfig {
     uint64_t seed = 1;
     KeyValueStore* store = nullptr;  // not owned; an in-memory store when null
     AudioBackend* audio = nullptr;   // not owned; the silent backend when null
+    bool readScenes = true;  // false for a scratch world that only builds scenes it is handed
 };
 
 // Thrown by look-ups of objects that the scene must have; the engine ends the callback with a log
