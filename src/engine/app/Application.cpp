@@ -364,10 +364,29 @@ bool Application::runFrame() {
     for (const Shot& shot : shots) {
         writeScreenshot(shot.path, shot.superSize);
     }
+    stillFrames_ = draw ? 0 : stillFrames_ + 1;
     if (options_.realTime) {
         pacer_.endFrame(draw);
+        waitWhileStill();
     }
     return true;
+}
+
+// A paused game on a picture that has stood still for half a second has nothing to do until an
+// event comes or a routine's real-time wait ends; it waits for either instead of running 60
+// frames a second. The wait is no longer than the longest frame, so the time it adds up stays
+// true.
+void Application::waitWhileStill() {
+    constexpr int kStillFrames = 30;
+    if (stillFrames_ < kStillFrames || world_.time().timeScale() > 0.0f) {
+        return;
+    }
+    double wake = std::min(world_.realSecondsUntilNextWake(),
+                           static_cast<double>(Time::kMaxFrameTime) - 1.0 / 60.0);
+    int ms = static_cast<int>(wake * 1000.0);
+    if (ms > 0) {
+        SDL_WaitEventTimeout(nullptr, ms);
+    }
 }
 
 void Application::run() {
