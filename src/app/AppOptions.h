@@ -5,7 +5,7 @@
 
 // What the window's command line asks for.
 struct AppOptions {
-    std::string level = "Level 1";  // the first scene, until the menus exist
+    std::string level = "Main Menu";  // the first scene
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;  // for developers: scenes from another folder
     // A size asked for with --windowed; otherwise the window fits the screen.

@@ -1,7 +1,10 @@
 #include "DesktopServices.h"
 
+#include <cstdio>
+
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
+#include "game/services/DesktopAdverts.h"
 #include "game/services/GamesCatalogueSettings.h"
 
 DesktopServices::DesktopServices(engine::KeyValueStore& store, const std::string& dataFolder,
@@ -20,5 +23,11 @@ DesktopServices::DesktopServices(engine::KeyValueStore& store, const std::string
 
 void DesktopServices::install(engine::World& world) {
     games_->attach(world);
+    std::string warning;
+    adverts_ = makeDesktopAdverts(world, warning);
+    if (!warning.empty()) {
+        std::fprintf(stderr, "tessaroll: %s\n", warning.c_str());
+    }
+    services_.adverts = adverts_.get();
     world.setServices(&services_);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/services/FolderShareSink.h"
+#include "engine/services/LocalAdvertService.h"
 #include "engine/services/LocalGamesService.h"
 #include "engine/services/Services.h"
 
@@ -13,7 +14,8 @@ class World;
 }  // namespace engine
 
 // The platform services of the desktop game: the local games service kept in the progress store,
-// and sharing into the data folder. They must outlive the world they serve.
+// sharing into the data folder, and the game's own advert player. They must outlive the world
+// they serve.
 class DesktopServices {
   public:
     // Throws std::runtime_error for games-service settings the game cannot use.
@@ -24,5 +26,6 @@ class DesktopServices {
   private:
     std::unique_ptr<engine::LocalGamesService> games_;
     engine::FolderShareSink share_;
+    std::unique_ptr<engine::LocalAdvertService> adverts_;
     engine::Services services_;
 };

@@ -2,165 +2,448 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <string>
 
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiElements.h"
-#include "game/core/Tags.h"
 #include "game/level/Ball.h"
 #include "game/playfield/Paddle.h"
+#include "game/variants/RotationArrow.h"
 
 namespace sim {
 
 namespace {
 
-// Frames the finger rests on a waiting ball before it lets go, as a player takes a moment to aim.
-constexpr int kAimFrames = 18;
-// How far above the paddle's centre a ball's centre is when they touch (half heights of both).
-constexpr float kContactRise = 0.325f;
+// Frames the finger rests on a waiting ball before it lets go, so the arrow has turned.
+constexpr int kAimFrames = 8;
 // Where the finger rests, as a share of the screen height from its top.
 constexpr float kFingerHeight = 0.92f;
-// The farthest off centre the paddle is placed under a ball, inside its half width.
-constexpr float kMaxLead = 0.6f;
+// How much of the paddle's half width the ball may meet it at, off centre.
+constexpr float kUsableHalf = 0.85f;
+// A ball this soon at the paddle has the paddle to itself.
+constexpr float kBallFirst = 0.3f;
+constexpr int kOffsets = 25;
+constexpr float kLaunchSpeed = 10.0f;
+constexpr float kDegrees = 0.017453292f;
 
-struct Playfield {
-    float left = -0.45f;
-    float right = 8.85f;
-};
-
-// Where a ball at x moving at vx is after t seconds, folded back off the side walls.
-float foldedX(float x, float vx, float t, Playfield field) {
-    const float width = field.right - field.left;
-    float u = std::fmod(x - field.left + vx * t, 2.0f * width);
-    if (u < 0.0f) {
-        u += 2.0f * width;
-    }
-    return field.left + (u <= width ? u : 2.0f * width - u);
+float ballRadius(const engine::GameObject& o) {
+    auto* circle = o.getComponent<engine::CircleCollider2D>();
+    return (circle != nullptr ? circle->radius() : 0.15f) * std::fabs(o.transform().lossyScale().x);
 }
 
-engine::GameObject* lowestBrick(engine::World& world, float nearX) {
-    engine::GameObject* best = nullptr;
-    float bestY = std::numeric_limits<float>::max();
-    float bestDx = std::numeric_limits<float>::max();
-    for (const char* tag : core::kBrickTags) {
-        for (engine::GameObject* brick : world.findAllWithTag(tag)) {
-            const engine::Vec3 p = brick->transform().position();
-            const float dx = std::fabs(p.x - nearX);
-            if (p.y < bestY - 1e-3f || (std::fabs(p.y - bestY) <= 1e-3f && dx < bestDx)) {
-                best = brick;
-                bestY = p.y;
-                bestDx = dx;
-            }
-        }
-    }
-    return best;
+bool goodPickup(const std::string& kind) {
+    return kind == "ThreeBall" || kind == "LaserGun" || kind == "FireBall" || kind == "Magnet" ||
+           kind == "BigPaddle" || kind == "Speed" || kind == "BigBall";
+}
+
+std::string pickupKind(const engine::GameObject& o) {
+    auto* sprite = o.getComponent<engine::SpriteRenderer>();
+    return sprite != nullptr && sprite->sprite() ? sprite->sprite()->name : "";
 }
 
 }  // namespace
 
-float AutoPlayer::nextAim() {
+float AutoPlayer::jitter() {
     state_ ^= state_ << 13;
     state_ ^= state_ >> 7;
     state_ ^= state_ << 17;
-    // Up to 1.5 units either way: launches between about 63 and 117 degrees.
-    return (static_cast<float>(state_ % 3001) / 1000.0f) - 1.5f;
+    return static_cast<float>(state_ % 1001) / 1000.0f;
 }
 
-void AutoPlayer::fingerAt(engine::World& world, float worldX) {
-    engine::GameObject* paddleObject = world.findWithTag("Paddle");
-    auto* paddle = paddleObject != nullptr ? paddleObject->getComponent<Paddle>() : nullptr;
-    auto* rect =
-        paddleObject != nullptr ? paddleObject->getComponent<engine::RectTransform>() : nullptr;
-    if (paddle == nullptr || rect == nullptr) {
-        return;
+float AutoPlayer::score(const Shot& shot) {
+    // The shot as planned and as a slightly wrong meeting point would send it: a strike that
+    // holds under small errors is worth more than one that needs a perfect bounce far away.
+    constexpr float kSpread = 0.035f;  // radians
+    float sum = 0.0f;
+    for (float turn : {-kSpread, 0.0f, kSpread}) {
+        Shot s = shot;
+        const float c = std::cos(turn);
+        const float n = std::sin(turn);
+        s.velocity = {shot.velocity.x * c - shot.velocity.y * n,
+                      shot.velocity.x * n + shot.velocity.y * c};
+        const ShotPath path = traceShot(s, &targets_);
+        float value = 20.0f * static_cast<float>(path.passedThrough);
+        if (path.end == ShotPath::End::Target) {
+            // Higher strikes dig a channel up through the wall, and a ball that gets behind the
+            // wall breaks brick after brick before it comes back.
+            const float worth =
+                100.0f + (path.overTheTop ? 80.0f : 0.0f) + 25.0f * (path.at.y - 10.0f);
+            value += worth /
+                     (1.0f + path.distance / 25.0f + 0.25f * static_cast<float>(path.sideBounces));
+        } else if (path.end == ShotPath::End::Obstacle) {
+            value += 5.0f;
+        }
+        sum += value;
     }
-    float lo = 0.0f;
-    float hi = 0.0f;
-    Paddle::travelBand(paddle->getFactor(), rect->width(), lo, hi);
+    // A little of the seed's own taste, so that equal choices differ between seeds and no loop of
+    // the same rebound repeats for ever.
+    return sum / 3.0f + 2.0f * jitter();
+}
+
+bool AutoPlayer::seePaddle(engine::World& world, PaddleView& view) {
+    engine::GameObject* o = world.findWithTag("Paddle");
+    auto* paddle = o != nullptr ? o->getComponent<Paddle>() : nullptr;
+    auto* rect = o != nullptr ? o->getComponent<engine::RectTransform>() : nullptr;
+    if (paddle == nullptr || rect == nullptr) {
+        return false;
+    }
+    if (level_.get() != o) {
+        startLevel(world, *o);
+    }
+    view.object = o;
+    view.paddle = paddle;
+    const engine::Vec3 p = o->transform().position();
+    view.at = {p.x, p.y};
+    if (auto* box = o->getComponent<engine::BoxCollider2D>()) {
+        const engine::Vec3 scale = o->transform().lossyScale();
+        view.halfWidth = box->size().x * 0.5f * std::fabs(scale.x);
+        view.halfHeight = box->size().y * 0.5f * std::fabs(scale.y);
+    }
+    Paddle::travelBand(paddle->getFactor(), rect->width(), view.lo, view.hi);
+    return true;
+}
+
+void AutoPlayer::startLevel(engine::World& world, engine::GameObject& paddle) {
+    level_ = paddle.ref();
+    targets_.rebuild(world);
+    balls_.clear();
+    pickups_.clear();
+    bossBullets_.clear();
+    plannedBall_ = nullptr;
+    heldFrames_ = 0;
+    gunChosenAt_ = -1.0f;
+}
+
+void AutoPlayer::fingerAt(engine::World& world, const PaddleView& paddle, float worldX) {
     // A finger outside the band leaves the paddle where it is, so stay just inside it.
-    const float x = std::clamp(worldX, lo + 0.01f, hi - 0.01f);
+    const float x = std::clamp(worldX, paddle.lo + 0.01f, paddle.hi - 0.01f);
     engine::Input& input = world.input();
     const float w = input.screenWidth();
-    const float pixel = (x + 1.0f) * w / paddle->getScreenWidthInU();
+    const float pixel = (x + 1.0f) * w / paddle.paddle->getScreenWidthInU();
     // Low on the screen, under the paddle, where a thumb steers and no control lies.
     input.setPointerPosition({std::clamp(pixel, 0.0f, w), input.screenHeight() * kFingerHeight});
 }
 
-void AutoPlayer::beforeFrame(engine::World& world) {
+void AutoPlayer::holdAndRelease(engine::World& world, int frames) {
     engine::Input& input = world.input();
-    engine::GameObject* paddleObject = world.findWithTag("Paddle");
-    if (paddleObject == nullptr || paddleObject->getComponent<Paddle>() == nullptr) {
-        return;
-    }
-    const Paddle& paddle = *paddleObject->getComponent<Paddle>();
-    const engine::Vec3 paddleAt = paddleObject->transform().position();
-
-    Ball* waiting = nullptr;
-    Ball* next = nullptr;
-    engine::Vec2 nextAt{};
-    float soonest = std::numeric_limits<float>::max();
-    float lowestY = std::numeric_limits<float>::max();
-    for (engine::GameObject* o : world.findAllWithTag("Ball")) {
-        auto* ball = o->getComponent<Ball>();
-        auto* body = o->getComponent<engine::Rigidbody2D>();
-        if (ball == nullptr || body == nullptr || o->isBeingRemoved()) {
-            continue;
-        }
-        const engine::Vec3 p = o->transform().position();
-        if (ball->getI() == 0) {
-            waiting = waiting != nullptr ? waiting : ball;
-            continue;
-        }
-        if (p.y < paddleAt.y - 1.0f) {
-            continue;  // already lost
-        }
-        const engine::Vec2 v = body->velocity();
-        const float rise = p.y - (paddleAt.y + kContactRise);
-        const float t = v.y < -0.01f ? rise / -v.y : std::numeric_limits<float>::max() / 2.0f;
-        if (t < soonest || (t == soonest && p.y < lowestY)) {
-            soonest = t;
-            lowestY = p.y;
-            next = ball;
-            nextAt = {v.y < -0.01f ? foldedX(p.x, v.x, t, Playfield{}) : p.x, p.y};
-        }
-    }
-
-    if (waiting != nullptr) {
-        if (heldFrames_ == 0) {
-            aimOffset_ = waiting->getIsMagnet() ? 0.0f : nextAim();
-        }
-        ++heldFrames_;
-        // Before the first launch the paddle stands still and the finger only aims the arrow.
-        fingerAt(world, paddle.getStartPosition().x + aimOffset_);
-        if (waiting->getIsMagnet() || waiting->getIsLaunched()) {
-            fingerAt(world, paddleAt.x);
-        }
-        if (!down_) {
-            input.pressPointer();
-            down_ = true;
-        } else if (heldFrames_ >= kAimFrames) {
-            input.releasePointer();
-            down_ = false;
-            heldFrames_ = 0;
-        }
-        return;
-    }
-    heldFrames_ = 0;
     if (!down_) {
         input.pressPointer();
         down_ = true;
+    } else if (++heldFrames_ >= frames) {
+        input.releasePointer();
+        down_ = false;
+        heldFrames_ = 0;
     }
-    if (next == nullptr) {
+}
+
+void AutoPlayer::handleWaiting(engine::World& world, const PaddleView& paddle, Ball& ball) {
+    engine::GameObject& o = ball.gameObject();
+    const engine::Vec3 p = o.transform().position();
+    const float radius = ballRadius(o);
+    const float floorY = paddle.at.y + paddle.halfHeight + radius;
+    if (heldFrames_ == 0 && !down_) {
+        float best = -1e9f;
+        if (ball.getIsMagnet() && ball.getIsLaunched()) {
+            // Held by the magnet: the ball leaves along a fixed direction, from wherever the
+            // paddle carries it.
+            engine::GameObject* arrowObject = o.transform().find("Arrows particle");
+            auto* arrow =
+                arrowObject != nullptr ? arrowObject->getComponent<RotationArrow>() : nullptr;
+            const engine::Vec2 v = arrow != nullptr ? arrow->GetBallVelocity() : engine::Vec2{};
+            aimX_ = paddle.at.x;
+            if (v.y > 0.1f) {
+                const float rideX = p.x - paddle.at.x;
+                for (float x = paddle.lo + 0.05f; x <= paddle.hi - 0.05f; x += 0.2f) {
+                    float s = score({{x + rideX, p.y}, v, radius, floorY});
+                    if (s > best) {
+                        best = s;
+                        aimX_ = x;
+                    }
+                }
+            }
+        } else {
+            // At the start point: the arrow turns 18 degrees per unit the finger moves the
+            // paddle's target from the paddle's start.
+            const float startX = paddle.paddle->getStartPosition().x;
+            aimX_ = startX;
+            for (float offset = -3.0f; offset <= 3.0f; offset += 0.1f) {
+                const float theta = (90.0f - 18.0f * offset) * kDegrees;
+                const engine::Vec2 v{kLaunchSpeed / std::tan(theta), kLaunchSpeed};
+                float s = score({{p.x, p.y}, v, radius, floorY});
+                if (s > best && startX + offset > paddle.lo + 0.02f &&
+                    startX + offset < paddle.hi - 0.02f) {
+                    best = s;
+                    aimX_ = startX + offset;
+                }
+            }
+        }
+    }
+    fingerAt(world, paddle, aimX_);
+    holdAndRelease(world, kAimFrames);
+}
+
+AutoPlayer::Arrival AutoPlayer::nextArrival(engine::World& world, const PaddleView& paddle,
+                                            bool& ballNear) {
+    Arrival next;
+    ballNear = false;
+    for (const auto& ref : balls_.get(world)) {
+        engine::GameObject* o = ref.get();
+        auto* ball = o != nullptr ? o->getComponent<Ball>() : nullptr;
+        auto* body = o != nullptr ? o->getComponent<engine::Rigidbody2D>() : nullptr;
+        if (ball == nullptr || body == nullptr || o->isBeingRemoved() || ball->getI() == 0) {
+            continue;
+        }
+        const engine::Vec3 p = o->transform().position();
+        if (p.y < paddle.at.y - 0.5f) {
+            continue;  // already lost
+        }
+        ballNear = ballNear || p.y < paddle.at.y + 1.0f;
+        const engine::Vec2 v = body->velocity();
+        if (v.y >= -0.01f) {
+            continue;
+        }
+        const float radius = ballRadius(*o);
+        const float floorY = paddle.at.y + paddle.halfHeight + radius;
+        const ShotPath fall = traceShot({{p.x, p.y}, v, radius, floorY}, nullptr);
+        const float speed = std::max(std::sqrt(v.x * v.x + v.y * v.y), 0.1f);
+        const float seconds = fall.distance / speed;
+        if (fall.end == ShotPath::End::Floor && seconds < next.seconds) {
+            // Bodies move only at the ends of fixed steps, the last of which was at the last
+            // whole step of game time.
+            const float step = world.time().fixedDeltaTime();
+            const float now = world.time().time();
+            const float sinceStep = now - std::floor(now / step + 1e-3f) * step;
+            const float fromStep = seconds + std::max(sinceStep, 0.0f);
+            const float rest = std::ceil(fromStep / step - 1e-4f) * step - fromStep;
+            const float fallSpeed = std::max(
+                std::sqrt(fall.velocity.x * fall.velocity.x + fall.velocity.y * fall.velocity.y),
+                0.1f);
+            next = {ball,
+                    seconds,
+                    fall.at.x,
+                    speed,
+                    radius,
+                    fall.velocity.x / fallSpeed * speed,
+                    std::clamp(rest, 0.0f, step)};
+        }
+    }
+    return next;
+}
+
+float AutoPlayer::planRebound(const PaddleView& paddle, const Arrival& arrival) {
+    const float reach = paddle.halfWidth * kUsableHalf;
+    const float rise = paddle.halfHeight + arrival.radius;
+    const float floorY = paddle.at.y + rise;
+    targets_.prune();
+    alternatives_.clear();
+    float best = -1e9f;
+    // Where the paddle can only just reach the ball, unless some offset does better.
+    float bestDx = std::clamp(
+        arrival.x - std::clamp(arrival.x, paddle.lo + 0.01f, paddle.hi - 0.01f), -reach, reach);
+    for (int i = 0; i < kOffsets; ++i) {
+        const float dx = -reach + 2.0f * reach * static_cast<float>(i) / (kOffsets - 1);
+        const float paddleX = arrival.x - dx;
+        if (paddleX < paddle.lo + 0.01f || paddleX > paddle.hi - 0.01f) {
+            continue;
+        }
+        // The rebound leaves from the paddle's centre through the ball, where the ball is once
+        // the step that touched has run out.
+        const float vy =
+            std::sqrt(std::max(arrival.speed * arrival.speed - arrival.vx * arrival.vx, 0.0f));
+        const float ex = dx + arrival.vx * arrival.rest;
+        const float ey = rise + vy * arrival.rest;
+        const float len = std::sqrt(ex * ex + ey * ey);
+        const engine::Vec2 v{ex / len * arrival.speed, ey / len * arrival.speed};
+        const engine::Vec2 from{paddleX + ex, paddle.at.y + ey};
+        const float s = score({from, v, arrival.radius, floorY});
+        alternatives_.emplace_back(dx, s);
+
+        if (s > best) {
+            best = s;
+            bestDx = dx;
+        }
+    }
+    return bestDx;
+}
+
+float AutoPlayer::gunPosition(const PaddleView& paddle, float preferred) {
+    const float factor = paddle.paddle->getFactor();
+    const float muzzle = (paddle.paddle->getBigPaddle()     ? 0.8f
+                          : paddle.paddle->getSmallPaddle() ? 1.0f
+                                                            : 0.9f) +
+                         factor;
+    float best = -1e9f;
+    float bestX = preferred;
+    for (float x = paddle.lo + 0.05f; x <= paddle.hi - 0.05f; x += 0.1f) {
+        float s = -0.3f * std::fabs(x - preferred);
+        for (float side : {-1.0f, 1.0f}) {
+            const ShotPath up = traceShot(
+                {{x + side * muzzle, paddle.at.y}, {0.0f, 10.0f}, 0.05f, paddle.at.y - 1.0f},
+                &targets_);
+            s += up.end == ShotPath::End::Target && !up.overTheTop ? 10.0f : 0.0f;
+        }
+        if (s > best) {
+            best = s;
+            bestX = x;
+        }
+    }
+    return bestX;
+}
+
+bool AutoPlayer::pickupWanted(engine::World& world, const PaddleView& paddle, float& x,
+                              float& avoidX) {
+    bool wanted = false;
+    avoidX = -100.0f;
+    const float top = paddle.at.y + paddle.halfHeight;
+    for (const auto& ref : pickups_.get(world)) {
+        engine::GameObject* o = ref.get();
+        auto* body = o != nullptr ? o->getComponent<engine::Rigidbody2D>() : nullptr;
+        if (body == nullptr || o->isBeingRemoved()) {
+            continue;
+        }
+        const engine::Vec3 p = o->transform().position();
+        const float fall = std::max(-body->velocity().y, 1.0f);
+        // Only while it crosses the paddle's height: the paddle goes there for those frames.
+        if (p.y > top + 0.15f + fall * 0.05f || p.y < paddle.at.y - paddle.halfHeight - 0.1f) {
+            continue;
+        }
+        const std::string kind = pickupKind(*o);
+        if (goodPickup(kind)) {
+            x = p.x;
+            wanted = true;
+        } else if (kind == "SmallPaddle") {
+            avoidX = p.x;
+        }
+    }
+    return wanted;
+}
+
+bool AutoPlayer::hazardAt(engine::World& world, const PaddleView& paddle, float x,
+                          float withinSeconds) {
+    const float top = paddle.at.y + paddle.halfHeight + 0.1f;
+    const float bottom = paddle.at.y - paddle.halfHeight - 0.1f;
+    for (const auto& ref : bossBullets_.get(world)) {
+        engine::GameObject* o = ref.get();
+        auto* body = o != nullptr ? o->getComponent<engine::Rigidbody2D>() : nullptr;
+        if (body == nullptr || o->isBeingRemoved()) {
+            continue;
+        }
+        const engine::Vec3 p = o->transform().position();
+        const engine::Vec2 v = body->velocity();
+        if (v.y > -0.01f) {
+            continue;
+        }
+        const float enter = (p.y - top) / -v.y;
+        const float leave = (p.y - bottom) / -v.y;
+        if (enter > withinSeconds || leave < 0.0f) {
+            continue;
+        }
+        const float bulletX = p.x + v.x * std::max(enter, 0.0f);
+        if (std::fabs(bulletX - x) < paddle.halfWidth + 0.2f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+float AutoPlayer::dodge(engine::World& world, const PaddleView& paddle, float x,
+                        bool ballArriving) {
+    constexpr float kSoon = 0.2f;
+    if (!hazardAt(world, paddle, x, kSoon)) {
+        return x;
+    }
+    if (ballArriving) {
+        // Only the other ways of meeting this ball will do.
+        float best = -1e9f;
+        float bestX = x;
+        for (const auto& [offset, s] : alternatives_) {
+            const float other = plannedContactX_ - offset;
+            if (s > best && !hazardAt(world, paddle, other, kSoon)) {
+                best = s;
+                bestX = other;
+            }
+        }
+        return bestX;
+    }
+    for (float step = 0.3f; step < 9.0f; step += 0.3f) {
+        for (float side : {-1.0f, 1.0f}) {
+            const float other = x + side * step;
+            if (other > paddle.lo && other < paddle.hi && !hazardAt(world, paddle, other, kSoon)) {
+                return other;
+            }
+        }
+    }
+    return x;
+}
+
+void AutoPlayer::letGo(engine::World& world) {
+    if (down_) {
+        world.input().releasePointer();
+        down_ = false;
+        heldFrames_ = 0;
+    }
+}
+
+void AutoPlayer::beforeFrame(engine::World& world) {
+    PaddleView paddle;
+    if (!seePaddle(world, paddle)) {
         return;
     }
-    float lead = 0.0f;
-    if (engine::GameObject* target = lowestBrick(world, nextAt.x)) {
-        const engine::Vec3 t = target->transform().position();
-        const float height = std::max(t.y - (paddleAt.y + kContactRise), 0.5f);
-        lead = std::clamp(kContactRise * (t.x - nextAt.x) / height, -kMaxLead, kMaxLead);
+    targets_.trackMovers(world.time().deltaTime());
+    for (const auto& ref : balls_.get(world)) {
+        engine::GameObject* o = ref.get();
+        auto* ball = o != nullptr ? o->getComponent<Ball>() : nullptr;
+        if (ball != nullptr && !o->isBeingRemoved() && ball->getI() == 0) {
+            handleWaiting(world, paddle, *ball);
+            return;
+        }
     }
-    fingerAt(world, nextAt.x - lead);
+    heldFrames_ = 0;
+    if (!down_) {
+        world.input().pressPointer();
+        down_ = true;
+    }
+    bool ballNear = false;
+    const Arrival next = nextArrival(world, paddle, ballNear);
+    float x = paddle.at.x;
+    if (next.ball != nullptr) {
+        engine::GameObject* ballObject = &next.ball->gameObject();
+        // The offset is chosen once a descent (again if the ball's course changes much); the
+        // paddle follows the predicted meeting point every frame, so the offset holds exactly.
+        const float drift = std::fabs(next.x - plannedContactX_);
+        const float planned = next.x - plannedOffset_;
+        if (plannedBall_.get() != ballObject || drift > 0.3f || planned < paddle.lo ||
+            planned > paddle.hi) {
+            plannedBall_ = ballObject->ref();
+            plannedOffset_ = planRebound(paddle, next);
+        }
+        plannedContactX_ = next.x;
+        x = next.x - plannedOffset_;
+    }
+    const bool freeTime = !ballNear && next.seconds > kBallFirst;
+    if (freeTime) {
+        float pickupX = 0.0f;
+        float avoidX = 0.0f;
+        if (pickupWanted(world, paddle, pickupX, avoidX)) {
+            x = pickupX;
+        } else if (paddle.paddle->getIsGun()) {
+            const float now = world.time().time();
+            if (gunChosenAt_ < 0.0f || now - gunChosenAt_ > 0.25f) {
+                gunX_ = gunPosition(paddle, x);
+                gunChosenAt_ = now;
+            }
+            x = gunX_;
+        }
+        if (std::fabs(x - avoidX) < paddle.halfWidth + 0.2f) {
+            x = avoidX + (x < avoidX ? -1.0f : 1.0f) * (paddle.halfWidth + 0.3f);
+        }
+    }
+    x = dodge(world, paddle, x, next.ball != nullptr && !freeTime);
+    fingerAt(world, paddle, x);
 }
 
 }  // namespace sim

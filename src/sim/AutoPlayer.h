@@ -1,33 +1,95 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/Vec.h"
+#include "engine/object/Ref.h"
+#include "sim/AutoPlayerTargets.h"
+#include "sim/AutoPlayerTrace.h"
 
 namespace engine {
+class GameObject;
 class World;
-}
+}  // namespace engine
+class Ball;
+class Paddle;
 
 namespace sim {
 
-// Plays a level through the pointer, as a finger would: it aims and releases a waiting ball, and
-// otherwise keeps the finger down where the paddle should meet the next falling ball, a little off
-// centre so the rebound heads for the lowest brick left.
+// Plays a level through the pointer, as a finger would. The paddle's offset under the ball sets the
+// rebound (from the paddle's centre through the ball), so for each falling ball it traces the
+// rebounds that the reachable offsets give, off the walls and their nudges, and meets the ball
+// where the rebound strikes a target, best of all one behind the wall of bricks. It aims the first
+// launch and a magnet relaunch the same way, catches the pickups that help and steps aside from
+// those that hurt and from boss bullets when the ball leaves it time, and lines the laser gun up
+// under targets. The targets are listed once per level and drop out as they go.
 class AutoPlayer {
   public:
     explicit AutoPlayer(uint64_t seed) : state_(seed * 0x9e3779b97f4a7c15ULL + 1) {}
 
     // Sets this frame's finger in the world's input; call before each World::step.
     void beforeFrame(engine::World& world);
+    // Takes the finger off the screen, if it is on it, so that something else may press.
+    void letGo(engine::World& world);
 
   private:
-    float nextAim();
-    void fingerAt(engine::World& world, float worldX);
+    // What the paddle is like this frame.
+    struct PaddleView {
+        engine::GameObject* object = nullptr;
+        Paddle* paddle = nullptr;
+        engine::Vec2 at;
+        float halfWidth = 0.8f;
+        float halfHeight = 0.175f;
+        float lo = 0.2f;  // the band the paddle's centre can be steered in
+        float hi = 8.2f;
+    };
+    struct Arrival {
+        Ball* ball = nullptr;
+        float seconds = 1e9f;
+        float x = 0.0f;
+        float speed = 6.0f;
+        float radius = 0.15f;
+        float vx = 0.0f;  // sideways speed as it comes down
+        // The part of the physics step left after the ball touches the paddle: the engine moves
+        // the ball on by that much before the rebound is aimed from where it then is.
+        float rest = 0.0f;
+    };
+
+    bool seePaddle(engine::World& world, PaddleView& view);
+    void startLevel(engine::World& world, engine::GameObject& paddle);
+    void handleWaiting(engine::World& world, const PaddleView& paddle, Ball& ball);
+    Arrival nextArrival(engine::World& world, const PaddleView& paddle, bool& ballNear);
+    float planRebound(const PaddleView& paddle, const Arrival& arrival);
+    float gunPosition(const PaddleView& paddle, float preferred);
+    bool pickupWanted(engine::World& world, const PaddleView& paddle, float& x, float& avoidX);
+    // Whether a boss bullet crosses the paddle's height at x within that time.
+    bool hazardAt(engine::World& world, const PaddleView& paddle, float x, float withinSeconds);
+    float dodge(engine::World& world, const PaddleView& paddle, float x, bool ballArriving);
+    // How good a rebound is: higher for a strike, more so high up or behind the bricks.
+    float score(const Shot& shot);
+    float jitter();
+    void fingerAt(engine::World& world, const PaddleView& paddle, float worldX);
+    void holdAndRelease(engine::World& world, int frames);
 
     uint64_t state_;
+    engine::Ref<engine::GameObject> level_;  // the paddle of the level being played
+    TargetCache targets_;
+    TaggedObjects balls_{"Ball"};
+    TaggedObjects pickups_{"PowerUpCopy"};
+    TaggedObjects bossBullets_{"BulletBoss"};
+
     int heldFrames_ = 0;
-    float aimOffset_ = 0.0f;
+    float aimX_ = 0.0f;
     bool down_ = false;
+
+    engine::Ref<engine::GameObject> plannedBall_;
+    float plannedContactX_ = 0.0f;
+    float plannedOffset_ = 0.0f;  // where under the paddle the ball is to land, from its centre
+    std::vector<std::pair<float, float>> alternatives_;  // the other offsets, with their scores
+
+    float gunX_ = 0.0f;
+    float gunChosenAt_ = -1.0f;
 };
 
 }  // namespace sim

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/input/Input.h"
+#include "engine/scene/World.h"
 
 namespace sim {
 
@@ -63,6 +64,20 @@ InputScript InputScript::parse(const std::string& text, const std::string& sourc
         if (!(words >> frameText)) {
             continue;
         }
+        if (frameText == "when") {
+            Section next;
+            words >> next.waitKind;
+            std::getline(words >> std::ws, next.waitFor);
+            while (!next.waitFor.empty() &&
+                   std::isspace(static_cast<unsigned char>(next.waitFor.back()))) {
+                next.waitFor.pop_back();
+            }
+            if ((next.waitKind != "scene" && next.waitKind != "shown") || next.waitFor.empty()) {
+                throw Error(where + ": \"when\" takes \"scene NAME\" or \"shown OBJECT\"");
+            }
+            script.sections_.push_back(std::move(next));
+            continue;
+        }
         const int frame = frameNumber(frameText, where);
         Command c;
         if (!(words >> c.verb)) {
@@ -87,7 +102,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& sourc
                 number(a, where);
             }
         }
-        script.commands_[frame].push_back(std::move(c));
+        script.sections_.back().commands[frame].push_back(std::move(c));
     }
     return script;
 }
@@ -106,23 +121,53 @@ InputScript InputScript::load(const std::string& path) {
     return parse(text.str(), path);
 }
 
-void InputScript::apply(int frame, engine::Input& input) const {
-    auto it = commands_.find(frame);
-    if (it == commands_.end()) {
-        return;
+int InputScript::lastFrame() const {
+    if (sections_.size() > 1 || sections_.front().commands.empty()) {
+        return -1;
     }
-    for (const Command& c : it->second) {
-        if (c.verb == "pointer") {
-            input.setPointerPosition({number(c.args[0], ""), number(c.args[1], "")});
-        } else if (c.verb == "screen") {
-            input.setScreenSize(number(c.args[0], ""), number(c.args[1], ""));
-        } else if (c.verb == "press") {
-            input.pressPointer();
-        } else if (c.verb == "release") {
-            input.releasePointer();
-        } else if (c.verb == "key") {
-            input.pressKey(c.args[0]);
+    return sections_.front().commands.rbegin()->first;
+}
+
+bool InputScript::reached(const Section& section, engine::World& world) const {
+    if (section.waitKind == "scene") {
+        return world.activeSceneName() == section.waitFor;
+    }
+    return section.waitKind.empty() || world.find(section.waitFor) != nullptr;
+}
+
+void InputScript::apply(int frame, engine::World& world) {
+    if (!started_) {
+        if (!reached(sections_[current_], world)) {
+            return;
         }
+        started_ = true;
+        sectionStart_ = frame;
+    }
+    const Section& section = sections_[current_];
+    const int at = frame - sectionStart_;
+    if (auto it = section.commands.find(at); it != section.commands.end()) {
+        for (const Command& c : it->second) {
+            run(c, world.input());
+        }
+    }
+    const int last = section.commands.empty() ? 0 : section.commands.rbegin()->first;
+    if (at >= last && current_ + 1 < sections_.size()) {
+        ++current_;
+        started_ = false;
+    }
+}
+
+void InputScript::run(const Command& c, engine::Input& input) {
+    if (c.verb == "pointer") {
+        input.setPointerPosition({number(c.args[0], ""), number(c.args[1], "")});
+    } else if (c.verb == "screen") {
+        input.setScreenSize(number(c.args[0], ""), number(c.args[1], ""));
+    } else if (c.verb == "press") {
+        input.pressPointer();
+    } else if (c.verb == "release") {
+        input.releasePointer();
+    } else if (c.verb == "key") {
+        input.pressKey(c.args[0]);
     }
 }
 

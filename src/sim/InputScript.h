@@ -7,7 +7,8 @@
 
 namespace engine {
 class Input;
-}
+class World;
+}  // namespace engine
 
 namespace sim {
 
@@ -18,7 +19,11 @@ namespace sim {
 //   <frame> release             and comes up
 //   <frame> key <name>          a key goes down ("space", "escape")
 //   <frame> screen <w> <h>      the view's size in pixels (1080 x 1920 unless set)
-// Frames count from 0, the first frame the runner steps.
+// Frames count from 0, the first frame the runner steps. A script that plays through menus and
+// levels waits for what it clicks next:
+//   when scene <name>           the following frames count from the first frame that scene is open
+//   when shown <object name>    ... from the first frame an active object of that name exists
+// Each "when" waits only after the commands before it have run.
 class InputScript {
   public:
     class Error : public std::runtime_error {
@@ -30,16 +35,28 @@ class InputScript {
     static InputScript parse(const std::string& text, const std::string& sourceName);
     static InputScript load(const std::string& path);
 
-    // Feeds the commands of this frame to the input, before the frame is stepped.
-    void apply(int frame, engine::Input& input) const;
-    int lastFrame() const { return commands_.empty() ? -1 : commands_.rbegin()->first; }
+    // Feeds the commands of this frame to the world's input, before the frame is stepped.
+    void apply(int frame, engine::World& world);
+    // The last frame of a script without "when" lines; -1 when it has none or waits.
+    int lastFrame() const;
 
   private:
     struct Command {
         std::string verb;
         std::vector<std::string> args;
     };
-    std::map<int, std::vector<Command>> commands_;
+    struct Section {
+        std::string waitKind;  // "", "scene" or "shown"
+        std::string waitFor;
+        std::map<int, std::vector<Command>> commands;
+    };
+    bool reached(const Section& section, engine::World& world) const;
+    static void run(const Command& c, engine::Input& input);
+
+    std::vector<Section> sections_{Section{}};
+    size_t current_ = 0;
+    int sectionStart_ = 0;
+    bool started_ = true;
 };
 
 }  // namespace sim

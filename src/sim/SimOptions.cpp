@@ -25,6 +25,9 @@ std::string simHelp() {
                "  --frames N         play exactly N frames instead\n"
                "  --frame-time S     game seconds per frame (default 1/60)\n"
                "  --input FILE       play a recorded input script instead of the auto-player\n"
+               "  --autoplay         with --input, the auto-player plays the levels the script\n"
+               "                     opens (a script may wait: \"when scene NAME\", \"when shown\n"
+               "                     OBJECT\")\n"
                "  --no-autoplay      play with no input at all\n"
                "  --data-dir DIR     keep the progress in DIR (default: in memory only)\n"
                "  --content-dir DIR  read scenes and levels from DIR\n"
@@ -97,6 +100,8 @@ std::optional<SimOptions> parseOptions(int argc, char** argv, std::string& error
             o.autoPlay = false;
         } else if (arg == "--no-autoplay") {
             o.autoPlay = false;
+        } else if (arg == "--autoplay") {
+            o.autoPlayWithScript = true;
         } else {
             error = "unknown argument \"" + arg + "\"";
             return std::nullopt;

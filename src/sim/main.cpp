@@ -14,6 +14,7 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreError.h"
 #include "game/scenes/Boot.h"
+#include "game/services/DesktopAdverts.h"
 #include "shell/ExitCodes.h"
 #include "shell/SceneChoice.h"
 #include "shell/Version.h"
@@ -58,7 +59,14 @@ int main(int argc, char** argv) {
     engine::MemoryGamesService games;
     engine::Services services;
     services.games = &games;
+    std::unique_ptr<engine::LocalAdvertService> adverts;
     engine::World world(config);
+    std::string advertWarning;
+    adverts = makeDesktopAdverts(world, advertWarning);
+    if (!advertWarning.empty()) {
+        std::fprintf(stderr, "tessaroll-sim: %s\n", advertWarning.c_str());
+    }
+    services.adverts = adverts.get();
     world.setServices(&services);
     sim::AutoPlayer autoPlayer(options->seed);
     std::optional<sim::InputScript> script;
@@ -87,10 +95,17 @@ int main(int argc, char** argv) {
                 : (world.time().time() >= options->maxSeconds || sim::runFinished(world))) {
             break;
         }
+        // A script plays alone unless --autoplay asks the auto-player to play the levels it
+        // opens; once a level is over the auto-player lets go, and the script presses the panels.
+        if (options->autoPlay || options->autoPlayWithScript) {
+            if (script && sim::runFinished(world)) {
+                autoPlayer.letGo(world);
+            } else {
+                autoPlayer.beforeFrame(world);
+            }
+        }
         if (script) {
-            script->apply(frames, world.input());
-        } else if (options->autoPlay) {
-            autoPlayer.beforeFrame(world);
+            script->apply(frames, world);
         }
         world.step(options->frameTime);
         ++frames;

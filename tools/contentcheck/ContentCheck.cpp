@@ -1,6 +1,7 @@
 #include "ContentCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +45,20 @@ std::vector<SourceText> readSources(const std::string& dir) {
     return out;
 }
 
-// Every first capture of the pattern in the sources, with the file it came from.
+// A text that code extends before use ("Level " + n) ends in this mark; it only has to begin
+// something that exists.
+constexpr char kPrefixMark = '*';
+
+bool isPrefix(const std::string& value) {
+    return !value.empty() && value.back() == kPrefixMark;
+}
+
+std::string withoutMark(const std::string& value) {
+    return isPrefix(value) ? value.substr(0, value.size() - 1) : value;
+}
+
+// Every first capture of the pattern in the sources, with the file it came from; a capture that
+// the code continues with " + ..." comes back marked as a prefix.
 std::vector<std::pair<std::string, std::string>> matches(const std::vector<SourceText>& sources,
                                                          const std::string& pattern) {
     std::vector<std::pair<std::string, std::string>> out;
@@ -52,10 +66,29 @@ std::vector<std::pair<std::string, std::string>> matches(const std::vector<Sourc
     for (const auto& s : sources) {
         for (auto it = std::sregex_iterator(s.text.begin(), s.text.end(), re);
              it != std::sregex_iterator(); ++it) {
-            out.emplace_back((*it)[1].str(), s.file);
+            std::string value = (*it)[1].str();
+            size_t after = static_cast<size_t>((*it).position(1) + (*it).length(1)) + 1;
+            while (after < s.text.size() &&
+                   std::isspace(static_cast<unsigned char>(s.text[after]))) {
+                ++after;
+            }
+            if (after < s.text.size() && s.text[after] == '+') {
+                value += kPrefixMark;
+            }
+            out.emplace_back(value, s.file);
         }
     }
     return out;
+}
+
+bool anyBeginsWith(const std::set<std::string>& values, const std::string& prefix) {
+    auto it = values.lower_bound(prefix);
+    return it != values.end() && it->rfind(prefix, 0) == 0;
+}
+
+// Whether a name the code uses exists: exactly, or as the start of one when code extends it.
+bool present(const std::set<std::string>& values, const std::string& used) {
+    return isPrefix(used) ? anyBeginsWith(values, withoutMark(used)) : values.count(used) > 0;
 }
 
 // Names and tags of every object of every scene and template file, children included.
@@ -153,6 +186,14 @@ std::vector<std::string> run(const Options& options) {
         if (doc.is_object() && doc.contains("objects")) {
             collectNames(doc["objects"], doc.value("kinds", nlohmann::json::object()), names, tags);
         }
+        if (doc.is_object() && doc.contains("attach") && doc["attach"].is_array()) {
+            for (const auto& block : doc["attach"]) {
+                if (block.is_object() && block.contains("objects")) {
+                    collectNames(block["objects"], doc.value("kinds", nlohmann::json::object()),
+                                 names, tags);
+                }
+            }
+        }
     }
 
     auto sources = readSources(options.sourceDir);
@@ -170,11 +211,18 @@ std::vector<std::string> run(const Options& options) {
             continue;
         }
         bool sound = path.rfind("Sounds/", 0) == 0;
-        bool found =
-            sound ? world.resources().audioClipExists(path) : world.resources().spriteExists(path);
+        auto exists = [&](const std::string& p) {
+            return sound ? world.resources().audioClipExists(p) : world.resources().spriteExists(p);
+        };
+        // An extended path ("Buttons/levelButton" + stars) is followed by a number.
+        bool found = exists(withoutMark(path));
+        for (int digit = 0; !found && isPrefix(path) && digit <= 9; ++digit) {
+            found = exists(withoutMark(path) + std::to_string(digit));
+        }
         if (!found) {
-            problems.push_back(file + ": " + (sound ? "sound" : "sprite") + " \"" + path +
-                               "\" is not in the content");
+            problems.push_back(file + ": " + (sound ? "sound" : "sprite") + " \"" +
+                               withoutMark(path) + "\"" + (isPrefix(path) ? " (and more)" : "") +
+                               " is not in the content");
         }
     }
 
@@ -184,8 +232,9 @@ std::vector<std::string> run(const Options& options) {
         R"(requireOn<[^>]+>\([^,]+,\s*"([^"]+)\")", R"(requireChild\([^,]+,\s*"([^"]+)\")"};
     for (const char* pattern : namePatterns) {
         for (const auto& [name, file] : matches(sources, pattern)) {
-            if (names.count(name) == 0) {
-                problems.push_back(file + ": object \"" + name + "\" is in no scene");
+            if (!present(names, name)) {
+                problems.push_back(file + ": object \"" + withoutMark(name) + "\"" +
+                                   (isPrefix(name) ? " (and more)" : "") + " is in no scene");
             }
         }
     }
@@ -224,7 +273,11 @@ std::vector<std::string> run(const Options& options) {
 
     // 4. Scene names that code loads.
     for (const auto& [scene, file] : matches(sources, R"(loadScene\(\s*"([^"]+)\")")) {
-        if (!world.scenes().has(scene)) {
+        const auto& names = world.scenes().sceneNames();
+        bool found = isPrefix(scene)
+                         ? anyBeginsWith({names.begin(), names.end()}, withoutMark(scene))
+                         : world.scenes().has(scene);
+        if (!found) {
             problems.push_back(file + ": scene \"" + scene + "\" is not in the build");
         }
     }

@@ -80,10 +80,9 @@ Shape drawFigure(const LevelPlan& plan, Family family, int maxHeight, Random& rn
 
 // Gives every cell of the figure its brick: rows of one kind or single bricks, mirrored where the
 // figure is, accents one step tougher, and a share of walls.
-void assignKinds(Board& b, const LevelPlan& plan, bool walled, Random& rng) {
+void assignKinds(Board& b, const LevelPlan& plan, bool keepFigure, Random& rng) {
     const double d = plan.difficulty;
-    // A figure with walls of its own gets no more.
-    const double unbreakable = walled ? 0.0 : plan.unbreakable;
+    const double unbreakable = keepFigure ? 0.0 : plan.unbreakable;
     const bool mirrored = symmetric(b);
     const bool byRow = rng.chance(0.5);
     const char accent = toughKind(d, rng);
@@ -282,7 +281,10 @@ Level buildLevel(const LevelPlan& plan, Random& rng, const Pictures& pictures) {
     } else if (room > 0) {
         level.board.shift(rng.between(0, std::min(room, 3)));
     }
-    assignKinds(level.board, plan, shape.board.count("#") > 0, rng);
+    // Walls of their own, or letters and pictures that stray walls would spoil, get no more walls.
+    const bool keepFigure =
+        shape.board.count("#") > 0 || family == Family::Letters || family == Family::Picture;
+    assignKinds(level.board, plan, keepFigure, rng);
     if (level.board.count("1234") < 4) {
         // A figure that came out nearly empty gets a plain row, so no level is trivial.
         const int row = std::min(level.board.lowestRow() + 1, Board::kHeight - 1);

@@ -26,15 +26,16 @@ void planBosses(LevelPlan& p) {
                                         "bossAbyss"};
     const int k = p.number == 15 ? 0 : p.number / 25;  // 0 to 20
     const bool two = p.number % 100 == 0;
-    const int hits = static_cast<int>(std::lround(10 + 2.5 * k));
+    const int hits = static_cast<int>(std::lround(12 + 3.2 * k));
     const double speed = std::min(0.05, 0.02 + 0.0015 * k);
     for (int i = 0; i < (two ? 2 : 1); ++i) {
         BossPlan b;
-        b.kind = kinds[(k + i * 2) % 5];
+        // The last level brings the two toughest.
+        b.kind = p.number == kLevels ? kinds[4 - i] : kinds[(k + i * 2) % 5];
         b.speed = speed;
         if (two) {
             // One high on the left, one lower on the right, as in the first two-boss level.
-            b.hits = std::max(6, hits * 6 / 10);
+            b.hits = std::max(6, hits * 3 / 4);
             b.x = i == 0 ? 0.6 : 5.0;
             b.y = i == 0 ? 15.0 : 13.2;
             b.minX = i == 0 ? 1.1 : 5.4;
@@ -60,8 +61,8 @@ LevelPlan planLevel(int number, const std::vector<std::string>& variants) {
     p.difficulty = std::clamp(0.72 * w / 9.0 + 0.28 * i / 49.0, 0.0, 1.0);
     const double d = p.difficulty;
 
-    p.bricks = static_cast<int>(std::lround(16 + 28 * d));
-    p.multiHit = 0.06 + 0.45 * d;
+    p.bricks = static_cast<int>(std::lround(16 + 40 * d));
+    p.multiHit = 0.06 + 0.55 * d;
     p.unbreakable = d < 0.12 ? 0.0 : 0.03 + 0.1 * d;
     // Moving bricks from the second half of the first world on, a few more in every world.
     p.moving = i < 25 && w == 0 ? 0 : static_cast<int>(std::lround(1 + 4 * d)) * (number % 3 == 0);
@@ -77,7 +78,7 @@ LevelPlan planLevel(int number, const std::vector<std::string>& variants) {
     } else if (number % 10 == 8 && has(variants, "Diamonds")) {
         p.type = GameType::Diamonds;
         p.diamonds = 1 + (d > 0.4 ? 1 : 0);
-        p.diamondHits = 3 + static_cast<int>(std::lround(5 * d));
+        p.diamondHits = 4 + static_cast<int>(std::lround(8 * d));
         p.bricks = p.bricks * 2 / 3;
     }
     return p;

@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
         }
     }
     std::set<std::string> layouts;
+    std::set<std::string> figuresOfWorld;  // a picture or word shows once per world
     int written = 0;
     for (int n = 1; n <= kLevels; ++n) {
         if (authored.count(n) > 0) {
@@ -125,10 +126,21 @@ int main(int argc, char** argv) {
         // Each level has its own stream of numbers, so changing one level leaves the others.
         Random rng(o.seed * 1000003ULL + static_cast<uint64_t>(n));
         const LevelPlan plan = planLevel(n, variants);
+        if ((n - 1) % kLevelsPerWorld == 0) {
+            figuresOfWorld.clear();
+        }
+        auto repeated = [&](const Level& l) {
+            const bool named =
+                l.figure.rfind("picture ", 0) == 0 || l.figure.rfind("letters ", 0) == 0;
+            return layouts.count(l.signature()) > 0 ||
+                   (named && figuresOfWorld.count(l.figure) > 0);
+        };
         Level level = buildLevel(plan, rng, pictures);
-        for (int retry = 0; !layouts.insert(level.signature()).second && retry < 50; ++retry) {
+        for (int retry = 0; repeated(level) && retry < 50; ++retry) {
             level = buildLevel(plan, rng, pictures);
         }
+        layouts.insert(level.signature());
+        figuresOfWorld.insert(level.figure);
         char file[32];
         std::snprintf(file, sizeof file, "level%03d.json", n);
         std::ofstream out(fs::path(o.out) / file);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
@@ -22,6 +23,7 @@ struct SceneLibrary::PendingFields {
     json fields;
     std::string file;
     std::string path;
+    std::map<std::string, std::string> overriddenIn;  // field -> the file whose override set it
 };
 
 namespace {
@@ -283,7 +285,7 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
                     values[it.key()] = it.value();
                 }
             }
-            pending.push_back({c.get(), values, file, path + " [" + typeName + "]"});
+            pending.push_back({c.get(), values, file, path + " [" + typeName + "]", {}});
             o.components_.push_back(std::move(c));
         }
     }
@@ -293,6 +295,27 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
         }
     }
     return o;
+}
+
+// A template may add children to an object that another file of the scene made, so that a block
+// of controls of its own sits inside that file's panel.
+void SceneLibrary::attachChildren(World& target, const Source& source, const json& kinds,
+                                  std::vector<PendingFields>& pending,
+                                  std::vector<GameObject*>& created) const {
+    if (!source.doc.contains("attach")) {
+        return;
+    }
+    for (const json& block : source.doc["attach"]) {
+        std::string parentPath = block.is_object() ? block.value("parent", "") : "";
+        SceneReader reader(target, created);
+        GameObject* parent = parentPath.empty() ? nullptr : reader.object(parentPath);
+        if (parent == nullptr) {
+            throw SceneError(source.file + ": attach: no object \"" + parentPath + "\"");
+        }
+        for (const json& spec : block.value("objects", json::array())) {
+            createFromSpec(target, spec, kinds, parent, source.file, parentPath, pending, created);
+        }
+    }
 }
 
 void SceneLibrary::build(World& target, const std::string& scene, std::vector<GameObject*>& created,
@@ -314,6 +337,12 @@ void SceneLibrary::build(World& target, const std::string& scene, std::vector<Ga
             roots.push_back(&createFromSpec(target, spec, parts.kinds(), nullptr, source->file, "",
                                             pending, created));
         }
+    }
+    // After every file's own objects, so that a template may fill a panel of a file that includes
+    // it.
+    for (const Source* source : sources) {
+        attachChildren(target, *source, source->doc.value("kinds", json::object()), pending,
+                       created);
     }
     SceneReader reader(target, created);
     // Scene files may set fields on objects their templates made.
@@ -338,20 +367,25 @@ void SceneLibrary::build(World& target, const std::string& scene, std::vector<Ga
             const json& values = ov.contains("fields") ? ov["fields"] : json::object();
             for (auto it = values.begin(); it != values.end(); ++it) {
                 p->fields[it.key()] = it.value();
+                p->overriddenIn[it.key()] = source->file;
             }
         }
     }
     for (auto& p : pending) {
         for (auto it = p.fields.begin(); it != p.fields.end(); ++it) {
+            // A field that a scene's override set is that scene file's fault.
+            auto by = p.overriddenIn.find(it.key());
+            const std::string at = by == p.overriddenIn.end()
+                                       ? where(p.file, p.path)
+                                       : by->second + ": overrides: " + p.path;
             const FieldInfo* field = p.component->type_->field(it.key());
             if (field == nullptr) {
-                throw SceneError(where(p.file, p.path) + ": unknown field \"" + it.key() + "\"");
+                throw SceneError(at + ": unknown field \"" + it.key() + "\"");
             }
             try {
                 field->load(*p.component, it.value(), reader);
             } catch (const std::exception& e) {
-                throw SceneError(where(p.file, p.path) + ": field \"" + it.key() +
-                                 "\": " + e.what());
+                throw SceneError(at + ": field \"" + it.key() + "\": " + e.what());
             }
         }
     }

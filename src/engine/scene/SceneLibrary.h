@@ -54,6 +54,9 @@ class SceneLibrary {
                                const std::string& file, const std::string& path,
                                std::vector<PendingFields>& pending,
                                std::vector<GameObject*>& created) const;
+    void attachChildren(World& target, const Source& source, const nlohmann::json& kinds,
+                        std::vector<PendingFields>& pending,
+                        std::vector<GameObject*>& created) const;
     void build(World& target, const std::string& scene, std::vector<GameObject*>& created,
                std::vector<GameObject*>& roots) const;
 

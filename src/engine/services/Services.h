@@ -4,6 +4,7 @@
 
 namespace engine {
 
+class AdvertService;
 class AndroidBridge;
 class GamesService;
 class HttpClient;
@@ -14,6 +15,7 @@ class ShareSheet;
 class Services {
   public:
     GamesService* games = nullptr;
+    AdvertService* adverts = nullptr;
     ShareSheet* share = nullptr;
     // Null off the phone, which reads as a bridge without a current activity.
     AndroidBridge* android = nullptr;

@@ -134,6 +134,10 @@ void SaveManager::Save() {
         return;
     }
     try {
+        // Scenes save the record as they open even when nothing changed; those write nothing.
+        if (world().store().get(kSaveKey) == text) {
+            return;
+        }
         world().store().set(kSaveKey, text);
     } catch (const engine::StoreError& e) {
         const std::optional<std::string> problem = world().store().writeProblem();

@@ -8,13 +8,14 @@ namespace saveLoadPanel {
 
 namespace {
 
-// The panel's operations are called by name, as its buttons call them, so the cloud save needs
-// nothing of the options panel but its registered operations.
+// The panel's operations are called by name, as its buttons call them, on whichever component of
+// the object "OptionsHandler" offers them, so the cloud save needs nothing of the options panel
+// but its registered operations.
 void callPanel(engine::World& world, const char* operation, const std::string& argument) {
     engine::GameObject& object = core::requireObject(world, kObjectName);
     for (const auto& component : object.components()) {
         const engine::ComponentType* type = component->type();
-        if (type == nullptr || type->name != kObjectName) {
+        if (type == nullptr) {
             continue;
         }
         if (const engine::MethodInfo* method = type->method(operation)) {

@@ -18,6 +18,7 @@ class clear final : public engine::Component {
 
     void LoadSaveManager();
     bool getDidPlaySound() const { return didPlaySound; }
+    bool getSfxOn() const { return sfxOn; }
 
     // Scene fields.
     engine::Ref<engine::GameObject> panel;

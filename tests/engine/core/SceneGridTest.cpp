@@ -50,6 +50,9 @@ TEST(SceneGrid, BadCellsNameTheFileTheCellAndTheProblem) {
         {"Grid Bad Cell", {"badcell.json", "cell \"r1 c2\"", "no object stands there"}},
         {"Grid Bad Field", {"badfield.json", "Plain r1 c2 [Recorder]", "field \"number\""}},
         {"Grid No Base", {"nobase.json", "kind \"plain\" starts from kind \"plain\""}},
+        // A bad value that an override sets names the overriding file, not the template's.
+        {"Grid Bad Override",
+         {"badoverride.json", "overrides: Common [Recorder]", "field \"number\""}},
     };
     for (const auto& c : cases) {
         World world(testsupport::fixtureConfig());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,10 @@ struct StrikeCase {
     int32_t hitsLost;
 };
 
+void PrintTo(const StrikeCase& c, std::ostream* os) {
+    *os << c.tag << " with score factor " << c.scoreFactor;
+}
+
 class BossStrike : public testing::TestWithParam<StrikeCase> {};
 
 TEST_P(BossStrike, ScoresAndCountsByWhatStruckIt) {
@@ -177,6 +182,10 @@ struct AchievementCase {
     const char* scene;
     std::vector<std::string> unlocked;
 };
+
+void PrintTo(const AchievementCase& c, std::ostream* os) {
+    *os << c.scene;
+}
 
 class BossWin : public testing::TestWithParam<AchievementCase> {};
 

@@ -10,6 +10,7 @@
 #include "engine/services/MemoryGamesService.h"
 #include "engine/services/Services.h"
 #include "game/scenes/Boot.h"
+#include "game/scenes/Pause.h"
 #include "game/variants/Boss.h"
 #include "game/variants/BossAnimation.h"
 
@@ -133,6 +134,15 @@ TEST_F(BossLookTest, TwoBossesShareOneBarThatEmptiesAsTheyAreStruck) {
     const engine::Vec3 at = boss("Boss Left").transform().position();
     auto glare = [](Rgb c) { return c.r > 140 && c.g > 220 && c.b > 235; };
     EXPECT_GT(pixelsNear(exploding, at, 50, glare), 3000) << "the blast where the boss was";
+}
+
+TEST_F(BossLookTest, ThePausePanelCoversTheHealthBar) {
+    open("Level 15 Boss");
+    seconds(1.0f);
+    world.find("Pause")->getComponent<Pause>()->pauseGame();
+    seconds(1.0f);
+    Picture p = shot("look-boss15-paused");
+    EXPECT_LT(barFill(p), 0.1f) << "the dimmed bar under the panel";
 }
 
 }  // namespace

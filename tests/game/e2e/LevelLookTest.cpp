@@ -85,6 +85,9 @@ class LevelLookTest : public ::testing::Test {
     Xvfb xvfb;
     EnvironmentValue driver{"SDL_VIDEODRIVER", "x11"};
     EnvironmentValue display{"DISPLAY", xvfb.display()};
+    // The software renderer, as on a machine without graphics drivers: the pictures do not depend
+    // on the GL stack, and no GL driver threads run beside the sanitizers.
+    EnvironmentValue renderer{"SDL_RENDER_DRIVER", "software"};
     engine::World world;
     engine::MemoryGamesService games;
     engine::Services services;

@@ -15,7 +15,6 @@
 #include "game/scenes/Boot.h"
 #include "game/services/GPGSIds.h"
 #include "game/services/GamesCatalogueSettings.h"
-#include "game/services/GoogleManager.h"
 
 using namespace outputtest;
 
@@ -24,8 +23,9 @@ namespace {
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-// The games service's screens over the game in a real window under a virtual display, with a
-// player who has won a few boss levels. The pictures are left in the build's screenshots folder.
+// The games service's screens and the cloud save's status panel over the main menu in a real window
+// under a virtual display, reached through the menu's own buttons, for a player who has won a few
+// boss levels. The pictures are left in the build's screenshots folder.
 class ServiceScreensLookTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -48,7 +48,7 @@ class ServiceScreensLookTest : public ::testing::Test {
         }
         games->reportLeaderboardScore(GPGSIds::leaderboard_highest_level, 112, nullptr);
         games->reportLeaderboardScore(GPGSIds::leaderboard_highest_score, 1284350, nullptr);
-        bootInto(world, "Level 1");
+        bootInto(world, "Main Menu");
         engine::WindowOptions o;
         o.width = kWidth;
         o.height = kHeight;
@@ -61,6 +61,12 @@ class ServiceScreensLookTest : public ::testing::Test {
         for (int i = 0; i < n; ++i) {
             ASSERT_TRUE(app->runFrame());
         }
+    }
+    void press(const std::string& button) {
+        engine::GameObject* o = world.find(button);
+        ASSERT_NE(o, nullptr) << button;
+        o->getComponent<engine::Button>()->click();
+        frames(2);
     }
     Picture shot(const std::string& name) {
         std::string file = screenshotDir() + "/" + name + ".png";
@@ -79,8 +85,7 @@ class ServiceScreensLookTest : public ::testing::Test {
 };
 
 TEST_F(ServiceScreensLookTest, TheAchievementsScreenListsEveryAchievementOverTheDimmedGame) {
-    GoogleManager::instance()->ShowAchievementUI();
-    frames(2);
+    press("AchievementsButton");
     Picture p = shot("look-achievements");
     Rgb corner = p.at(4, 4);
     EXPECT_LT(corner.r + corner.g + corner.b, 120) << describe(corner);
@@ -89,13 +94,29 @@ TEST_F(ServiceScreensLookTest, TheAchievementsScreenListsEveryAchievementOverThe
 }
 
 TEST_F(ServiceScreensLookTest, TheLeaderboardsScreenShowsTheBestScores) {
-    GoogleManager::instance()->ShowLeaderboardUI();
-    frames(2);
+    press("LeaderboardsButton");
     Picture p = shot("look-leaderboards");
     EXPECT_GT(p.brightPixels(0, 0, kWidth, kHeight, 200), 1000);
     world.find("Close")->getComponent<engine::Button>()->click();
     frames(2);
     EXPECT_EQ(world.find(engine::kLeaderboardsScreenName), nullptr);
+}
+
+TEST_F(ServiceScreensLookTest, TheSaveButtonShowsTheStatusPanelUntilASecondAfterTheAnswer) {
+    auto statusLine = [](const Picture& p) {
+        return p.brightPixels(kWidth / 4, kHeight * 2 / 5, kWidth * 3 / 4, kHeight * 3 / 5, 150);
+    };
+    world.find("SaveButton")->getComponent<engine::Button>()->click();
+    frames(1);  // the service has opened the saved game; the write is under way
+    Picture saving = shot("look-save-panel-saving");
+    EXPECT_EQ(world.find("SaveLoadText")->getComponent<engine::Text>()->text(), "Saving...");
+    frames(2);
+    Picture saved = shot("look-save-panel-saved");
+    EXPECT_EQ(world.find("SaveLoadText")->getComponent<engine::Text>()->text(), "Save Successfull");
+    EXPECT_GT(statusLine(saving), 100);
+    EXPECT_GT(statusLine(saved), 100);
+    frames(70);
+    EXPECT_EQ(world.find("SavingLoading"), nullptr) << "closed a second after the answer";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "sim/InputScript.h"
 
 #include "engine/input/Input.h"
+#include "engine/scene/World.h"
 
 namespace {
 
@@ -33,14 +34,15 @@ TEST(InputScript, FeedsEachFramesCommandsToTheInput) {
         "5 release\n"
         "5 key space\n",
         "test");
-    engine::Input input;
-    script.apply(0, input);
+    engine::World world;
+    engine::Input& input = world.input();
+    script.apply(0, world);
     EXPECT_EQ(input.screenWidth(), 720.0f);
     EXPECT_EQ(input.pointerPosition(), (engine::Vec2{360, 1200}));
-    script.apply(3, input);
+    script.apply(3, world);
     EXPECT_TRUE(input.pointerPressedThisFrame());
     input.endFrame();
-    script.apply(5, input);
+    script.apply(5, world);
     EXPECT_TRUE(input.pointerReleasedThisFrame());
     EXPECT_TRUE(input.keyPressedThisFrame("space"));
     EXPECT_EQ(script.lastFrame(), 5);
@@ -59,6 +61,7 @@ TEST(InputScript, NamesTheLineOfWhatItDoesNotUnderstand) {
         {"0 press\n1 pointer 5 -inf\n", "test:2: \"-inf\" is not a finite number"},
         {"0 screen 1e50 5\n", "\"1e50\" is not a finite number"},
         {"-1 press\n", "not \"-1\""},
+        {"when ready\n", "\"when\" takes"},
     };
     for (const auto& [text, expected] : cases) {
         try {

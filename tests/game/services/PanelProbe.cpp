@@ -2,7 +2,7 @@
 
 #include "engine/scene/FieldValues.h"
 
-TESS_REGISTER_COMPONENT(PanelProbe, "OptionsHandler", {
+TESS_REGISTER_COMPONENT(PanelProbe, "PanelProbe", {
     b.method("OpenSaveLoadPanel", &PanelProbe::OpenSaveLoadPanel)
         .method("SetSaveLoadText", &PanelProbe::SetSaveLoadText)
         .method("CloseSaveLoadPanel", &PanelProbe::CloseSaveLoadPanel);

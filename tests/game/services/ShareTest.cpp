@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "RecordingShareSheet.h"
 #include "SceneFolder.h"
 #include "engine/log/Log.h"
 #include "engine/scene/World.h"
@@ -11,12 +12,6 @@
 #include "game/services/ShareAndRate.h"
 
 namespace {
-
-class RecordingSheet final : public engine::ShareSheet {
-  public:
-    void share(const engine::ShareRequest& request) override { requests.push_back(request); }
-    std::vector<engine::ShareRequest> requests;
-};
 
 class ShareTest : public testing::Test {
   protected:
@@ -34,7 +29,7 @@ class ShareTest : public testing::Test {
     void frames(float seconds) { world.stepFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
     SceneFolder content;
-    RecordingSheet sheet;
+    RecordingShareSheet sheet;
     engine::Services services;
     engine::World world{[this] {
         engine::WorldConfig c;

@@ -20,6 +20,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/World.h"
 #include "engine/services/MemoryGamesService.h"
+#include "engine/services/ScriptedAdvertService.h"
 #include "engine/services/Services.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/level/Ball.h"
@@ -144,6 +145,7 @@ class LevelWorld {
                 << doc.dump(1);
         }
         services_.games = &games;
+        services_.adverts = &adverts;
         engine::WorldConfig config;
         config.contentDir = root_.string();
         world_ = std::make_unique<engine::World>(config);
@@ -223,6 +225,7 @@ class LevelWorld {
 
   public:
     engine::MemoryGamesService games;
+    engine::ScriptedAdvertService adverts;
 };
 
 }  // namespace testlevel
@@ -235,6 +238,7 @@ struct CounterTestAccess {
     static float& timeTillScore(Counter& c) { return c.timeTillScore; }
     static const std::string& resultStars(Counter& c) { return c.resultStars; }
     static int32_t& shakeUp(Counter& c) { return c.shakecounterUp; }
+    static bool sfxOn(Counter& c) { return c.sfxOn; }
     static int32_t& lives(Counter& c) { return c.numOfLives; }
 };
 
@@ -254,6 +258,7 @@ struct PaddleTestAccess {
 struct LooseColiderTestAccess {
     static bool hasLostLife(LooseColider& l) { return l.hasLostLife; }
     static float time(LooseColider& l) { return l.time; }
+    static bool sfxOn(LooseColider& l) { return l.sfxOn; }
 };
 
 struct RotationArrowTestAccess {

@@ -138,11 +138,11 @@ TEST(Clear, TheBannerAndItsSoundStartOnceWhenTheLevelIsWon) {
     EXPECT_TRUE(banner.isInState("Banner"));
     ASSERT_NE(slider.clip(), nullptr);
     EXPECT_EQ(slider.clip()->path, "Sounds/Sfx/clear");
-    // The level state's own copy of the sound switch is still off at the win, so only the
-    // banner's sound plays.
-    EXPECT_EQ(slider.playCount(), playsBefore + 1);
+    // The options panel of the level told the level state the stored switch when the scene
+    // opened, so the win sound plays as well as the banner's, each once.
+    EXPECT_EQ(slider.playCount(), playsBefore + 2);
     lw.step(300);
-    EXPECT_EQ(slider.playCount(), playsBefore + 1);
+    EXPECT_EQ(slider.playCount(), playsBefore + 2);
     EXPECT_TRUE(banner.isInState("Done")) << "the banner plays through once and stays gone";
 }
 

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/math/Vec.h"
+#include "engine/object/Ref.h"
+
+namespace engine {
+class Collider2D;
+class GameObject;
+class World;
+}  // namespace engine
+class SwitchTarget;
+
+namespace sim {
+
+// What the ball can strike in a level, listed once when the level starts. Broken bricks drop out
+// by themselves (their handles go null), so no frame searches the scene for them again.
+struct Target {
+    enum class Kind { Brick, Unbreakable, Switch, Diamond, Boss };
+    engine::Ref<engine::GameObject> object;
+    Kind kind = Kind::Brick;
+    engine::Vec2 half;    // half the collider's size in world units
+    engine::Vec2 offset;  // the collider's centre from the object's position
+    const engine::Collider2D* collider = nullptr;
+    const SwitchTarget* lamp = nullptr;
+    bool moves = false;       // a boss or a moving brick
+    engine::Vec2 velocity{};  // per second, for those that move
+    engine::Vec2 lastSeen{};
+    bool seen = false;
+
+    // Still there and still worth a hit (a switch that is on is not).
+    bool wanted() const;
+    // Passes the ball through (bricks in fire mode) rather than bouncing it.
+    bool passable() const;
+};
+
+class TargetCache {
+  public:
+    // Lists the level's targets; call when a new level has started.
+    void rebuild(engine::World& world);
+    // Drops the targets that are gone; once per decision, not every frame.
+    void prune();
+    // Notes how the bosses and moving bricks move, from where they stood a frame ago.
+    void trackMovers(float frameSeconds);
+    // Calls f on every target left: the still ones, then the moving ones.
+    template <class F>
+    void forEach(F&& f) const {
+        for (const Target& t : still_) {
+            f(t);
+        }
+        for (const Target& t : moving_) {
+            f(t);
+        }
+    }
+    int wantedLeft() const;
+
+  private:
+    std::vector<Target> still_;
+    std::vector<Target> moving_;  // kept apart, so following them each frame touches no brick
+};
+
+// The objects of one tag, looked up again only when their number changes or one of them is gone.
+class TaggedObjects {
+  public:
+    explicit TaggedObjects(std::string tag) : tag_(std::move(tag)) {}
+    const std::vector<engine::Ref<engine::GameObject>>& get(engine::World& world);
+    void clear() { objects_.clear(); }
+
+  private:
+    std::string tag_;
+    std::vector<engine::Ref<engine::GameObject>> objects_;
+    int count_ = -1;
+};
+
+}  // namespace sim

@@ -1,0 +1,151 @@
+#include "sim/AutoPlayerTrace.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/object/GameObject.h"
+#include "sim/AutoPlayerTargets.h"
+
+namespace sim {
+
+namespace {
+
+constexpr float kFar = std::numeric_limits<float>::max();
+constexpr int kMaxLegs = 10;
+constexpr float kMaxDistance = 90.0f;
+
+// Distance along a unit ray to a box grown by the ball's radius; kFar when it misses.
+float entryDistance(engine::Vec2 from, engine::Vec2 dir, engine::Vec2 centre, engine::Vec2 half) {
+    float tMin = 0.0f;
+    float tMax = kFar;
+    const float o[2] = {from.x, from.y};
+    const float d[2] = {dir.x, dir.y};
+    const float lo[2] = {centre.x - half.x, centre.y - half.y};
+    const float hi[2] = {centre.x + half.x, centre.y + half.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::fabs(d[axis]) < 1e-6f) {
+            if (o[axis] < lo[axis] || o[axis] > hi[axis]) {
+                return kFar;
+            }
+            continue;
+        }
+        float t1 = (lo[axis] - o[axis]) / d[axis];
+        float t2 = (hi[axis] - o[axis]) / d[axis];
+        if (t1 > t2) {
+            std::swap(t1, t2);
+        }
+        tMin = std::max(tMin, t1);
+        tMax = std::min(tMax, t2);
+        if (tMin > tMax) {
+            return kFar;
+        }
+    }
+    // A box the ray starts inside does not stop it: the ball is leaving it.
+    return tMin > 1e-4f ? tMin : kFar;
+}
+
+float length(engine::Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+}  // namespace
+
+ShotPath traceShot(const Shot& shot, const TargetCache* targets, Playfield field) {
+    ShotPath path;
+    engine::Vec2 p = shot.from;
+    engine::Vec2 v = shot.velocity;
+    const float speed = std::max(length(v), 1e-3f);
+    const float left = field.left + shot.radius;
+    const float right = field.right - shot.radius;
+    const float top = field.top - shot.radius;
+    for (int leg = 0; leg < kMaxLegs && path.distance < kMaxDistance; ++leg) {
+        const float len = std::max(length(v), 1e-6f);
+        const engine::Vec2 dir = v / len;
+        // The nearest wall or the floor.
+        float tWall = kFar;
+        int wall = -1;  // 0 side, 1 top, 2 floor
+        if (dir.x > 1e-6f) {
+            tWall = (right - p.x) / dir.x;
+            wall = 0;
+        } else if (dir.x < -1e-6f) {
+            tWall = (left - p.x) / dir.x;
+            wall = 0;
+        }
+        if (dir.y > 1e-6f && (top - p.y) / dir.y < tWall) {
+            tWall = (top - p.y) / dir.y;
+            wall = 1;
+        } else if (dir.y < -1e-6f && (shot.floorY - p.y) / dir.y < tWall) {
+            tWall = (shot.floorY - p.y) / dir.y;
+            wall = 2;
+        }
+        tWall = std::max(tWall, 0.0f);
+        // The nearest solid target before it; targets that let the ball through are counted.
+        float tHit = tWall;
+        const Target* hit = nullptr;
+        if (targets != nullptr) {
+            const float travelled = path.distance;
+            targets->forEach([&](const Target& t) {
+                const engine::GameObject* o = t.object.get();
+                if (o == nullptr || o->isBeingRemoved()) {
+                    return;
+                }
+                const engine::Vec3 at = o->transform().position();
+                engine::Vec2 centre{at.x + t.offset.x, at.y + t.offset.y};
+                const engine::Vec2 half{t.half.x + shot.radius, t.half.y + shot.radius};
+                float d = entryDistance(p, dir, centre, half);
+                if (d < kFar && t.moves) {
+                    // Where it will be by the time the ball gets there.
+                    centre += t.velocity * ((travelled + d) / speed);
+                    d = entryDistance(p, dir, centre, half);
+                }
+                if (d >= tWall) {
+                    return;
+                }
+                if (t.passable()) {
+                    path.passedThrough += t.wanted() ? 1 : 0;
+                } else if (d < tHit) {
+                    tHit = d;
+                    hit = &t;
+                }
+            });
+        }
+        if (hit != nullptr) {
+            path.distance += tHit;
+            path.at = p + dir * tHit;
+            path.velocity = v;
+            path.struck = hit;
+            path.end = hit->wanted() ? ShotPath::End::Target : ShotPath::End::Obstacle;
+            return path;
+        }
+        path.distance += tWall;
+        p = p + dir * tWall;
+        if (wall == 2 || wall < 0) {
+            path.at = p;
+            path.velocity = v;
+            path.end = ShotPath::End::Floor;
+            return path;
+        }
+        if (wall == 0) {
+            // Off a side wall the ball turns back and gets a push along its vertical motion.
+            v.x = -v.x;
+            v.y += v.y >= 1.0f ? 2.0f : -2.0f;
+            ++path.sideBounces;
+        } else {
+            v.y = -v.y;
+            if (v.x >= 0.0f && v.x < 1.0f) {
+                v.x += 1.0f;
+            } else if (v.x > -1.0f && v.x <= 0.0f) {
+                v.x -= 1.0f;
+            }
+            path.overTheTop = true;
+        }
+        // Every physics step puts the ball back to its speed; only the direction is kept.
+        v = v / std::max(length(v), 1e-6f) * speed;
+    }
+    path.at = p;
+    path.velocity = v;
+    path.end = ShotPath::End::TooLong;
+    return path;
+}
+
+}  // namespace sim

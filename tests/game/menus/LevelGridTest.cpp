@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/scene/SceneLibrary.h"
+#include "engine/ui/UiElements.h"
+#include "game/menus/MenuWorld.h"
+#include "game/menus/WorldHeader.h"
+
+// The real "Level Menu": which buttons open, the stars on each, the scroll, the world arrows.
+namespace {
+
+// The grid as it opens from the main menu over a record with `completed` levels done.
+void openGrid(menutest::MenuWorld& w, int completed) {
+    w.saveRecord([&](SaveState& s) {
+        s.numOfCompLevels = completed;
+        for (int n = 1; n <= completed; ++n) {
+            s.numOfStarsPerLevel[n - 1] = 1 + n % 3;
+        }
+        if (completed >= 3) {
+            // A lower level without stars does not lower the next one's.
+            s.numOfStarsPerLevel[1] = 0;
+            s.numOfStarsPerLevel[2] = 2;
+        }
+    });
+    w.click("PlayButton");
+    w.step();
+    ASSERT_EQ(w.scene(), "Level Menu");
+}
+
+struct GridCase {
+    int completed;
+    int lastOpen;
+    float scroll;
+};
+
+class LevelGridTest : public ::testing::TestWithParam<GridCase> {};
+
+TEST_P(LevelGridTest, OpensEveryReachedLevelShowsItsStarsAndScrolls) {
+    const GridCase c = GetParam();
+    menutest::MenuWorld w("Main Menu");
+    openGrid(w, c.completed);
+    const SaveState& record = w.record();
+    for (int n = 1; n <= 500; ++n) {
+        const std::string name = "Level " + std::to_string(n);
+        EXPECT_EQ(w.comp<engine::Button>(name).interactable(), n <= c.lastOpen) << name;
+        const int stars = n <= c.completed ? record.numOfStarsPerLevel[n - 1] : 0;
+        ASSERT_NE(w.comp<engine::Image>(name).sprite(), nullptr) << name;
+        EXPECT_EQ(w.comp<engine::Image>(name).sprite()->path,
+                  "Buttons/levelButton" + std::to_string(stars))
+            << name;
+    }
+    if (c.completed >= 3) {
+        EXPECT_EQ(w.comp<engine::Image>("Level 3").sprite()->path, "Buttons/levelButton2");
+    }
+    const engine::Vec2 at = w.comp<engine::RectTransform>("World Holder").anchoredPosition();
+    EXPECT_FLOAT_EQ(at.y, c.scroll);
+    EXPECT_FLOAT_EQ(at.x, 0.0f) << "the grid is never moved sideways";
+}
+
+INSTANTIATE_TEST_SUITE_P(Completed, LevelGridTest,
+                         ::testing::Values(GridCase{0, 1, 0.0f}, GridCase{5, 6, 233.0f},
+                                           GridCase{499, 500, 28892.0f},
+                                           GridCase{500, 500, 29125.0f}),
+                         [](const ::testing::TestParamInfo<GridCase>& info) {
+                             return std::to_string(info.param.completed) + "done";
+                         });
+
+TEST(LevelGrid, ALockedLevelDoesNothingWhenPressed) {
+    menutest::MenuWorld w("Main Menu");
+    openGrid(w, 5);
+    w.click("Level 9");
+    w.step();
+    EXPECT_EQ(w.scene(), "Level Menu");
+    w.click("Level 1");
+    EXPECT_EQ(w.scene(), "Level 1");
+}
+
+TEST(LevelGrid, AWorldArrowSlidesOnceAndTheFlagsAreClearedInTheRestingState) {
+    menutest::MenuWorld w("Main Menu");
+    openGrid(w, 0);
+    auto& animator = w.comp<engine::Animator>("World Holder");
+    w.click("Right0");
+    EXPECT_TRUE(animator.getBool("GoRight0")) << "the flag stays while the grid slides";
+    w.stepSeconds(1.0f);
+    EXPECT_EQ(animator.currentState(), "temp_state");
+    for (int i = 0; i <= 8; ++i) {
+        EXPECT_FALSE(animator.getBool("GoRight" + std::to_string(i)));
+        EXPECT_FALSE(animator.getBool("GoLeft" + std::to_string(i)));
+    }
+    const float top = w.comp<engine::RectTransform>("World Holder").anchoredPosition().y;
+    EXPECT_FLOAT_EQ(top, 12 * 233.0f) << "one slide to the top of world 2, not more";
+    EXPECT_EQ(WorldHeader::worldAt(top), 1);
+    EXPECT_TRUE(w.obj("Left0").activeSelf());
+    EXPECT_TRUE(w.obj("Right1").activeSelf());
+    EXPECT_FALSE(w.obj("Right0").activeSelf());
+
+    // Flags raised in the resting state are all cleared in the next frame.
+    for (int i = 0; i <= 8; ++i) {
+        animator.setBool("GoRight" + std::to_string(i), true);
+        animator.setBool("GoLeft" + std::to_string(i), true);
+    }
+    w.step();
+    for (int i = 0; i <= 8; ++i) {
+        EXPECT_FALSE(animator.getBool("GoRight" + std::to_string(i))) << i;
+        EXPECT_FALSE(animator.getBool("GoLeft" + std::to_string(i))) << i;
+    }
+}
+
+TEST(LevelGrid, EveryWorldHasItsArrowsAndTheLastLevelIsTheBoss) {
+    for (int world = 0; world < 10; ++world) {
+        EXPECT_EQ(WorldHeader::worldAt(static_cast<float>((world * 50 / 4) * 233)), world);
+    }
+    menutest::MenuWorld w("Main Menu");
+    openGrid(w, 0);
+    auto& last = w.comp<engine::Button>("Level 500");
+    EXPECT_EQ(last.onClick_.argument, "500 Boss");
+    EXPECT_EQ(w.comp<engine::Button>("Level 15").onClick_.argument, "15 Boss");
+    EXPECT_EQ(w.comp<engine::Button>("Level 16").onClick_.argument, "16");
+    for (int n = 1; n <= 500; ++n) {
+        const std::string k =
+            w.comp<engine::Button>("Level " + std::to_string(n)).onClick_.argument;
+        EXPECT_TRUE(w.world().scenes().has("Level " + k)) << "the grid's button opens " << k;
+    }
+}
+
+}  // namespace
