@@ -43,6 +43,7 @@ std::string appHelp(const std::optional<std::string>& dataDir) {
         "  --quit-after SECONDS  for tests: close after that many seconds\n"
         "  --frame-stats         for benchmarks: print the frame times as JSON at exit\n"
         "  --redraw-every-frame  for benchmarks: draw every frame, changed or not\n"
+        "  --verbose             show every log line here, not only the warnings\n"
         "  --help                show this text and exit\n"
         "  --version             show the version and exit\n"
         "\n"
@@ -56,7 +57,8 @@ std::string appHelp(const std::optional<std::string>& dataDir) {
         "Progress is kept in ";
     text += engine::DataFolder::storeFile(engine::DataFolder::locate(dataDir));
     text +=
-        "\n(--data-dir DIR or the environment variable TESSAROLL_DATA_DIR put it elsewhere).\n"
+        "\n(--data-dir DIR or the environment variable TESSAROLL_DATA_DIR put it elsewhere);\n"
+        "the log of the last runs is tessaroll.log beside it.\n"
         "\n";
     text += shell::kExitCodesHelp;
     return text;
@@ -76,6 +78,8 @@ std::optional<std::string> parseAppOptions(int argc, char** argv, AppOptions& ou
         std::string v;
         if (arg == "--help" || arg == "-h") {
             out.help = true;
+        } else if (arg == "--verbose") {
+            out.verbose = true;
         } else if (arg == "--version") {
             out.version = true;
         } else if (arg == "--fullscreen") {

@@ -17,6 +17,7 @@ struct AppOptions {
     bool frameStats = false;        // prints frame times as one JSON line at exit
     bool redrawEveryFrame = false;
     bool help = false;
+    bool verbose = false;  // every log line on the terminal, not only the warnings
     bool version = false;
 };
 

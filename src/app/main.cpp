@@ -11,6 +11,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/log/Log.h"
+#include "engine/log/LogFile.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
 #include "engine/store/DataFolder.h"
@@ -62,10 +63,15 @@ int main(int argc, char** argv) {
         std::printf("tessaroll %s\n", shell::kVersion);
         return shell::kExitDone;
     }
+    std::unique_ptr<engine::LogFile> logFile;
+    std::unique_ptr<engine::LogRouting> logRouting;
     std::unique_ptr<engine::SqliteStore> store;
     std::string folder;
     try {
         folder = engine::DataFolder::prepare(options.dataDir);
+        // The game's lines go to the log file of the data folder; the terminal gets the warnings.
+        logFile = std::make_unique<engine::LogFile>(folder, "tessaroll");
+        logRouting = std::make_unique<engine::LogRouting>(logFile.get(), options.verbose);
         store = std::make_unique<engine::SqliteStore>(engine::DataFolder::storeFile(folder));
     } catch (const engine::StoreError& e) {
         std::fprintf(stderr, "tessaroll: the data folder cannot be used: %s\n", e.what());
@@ -74,7 +80,7 @@ int main(int argc, char** argv) {
     std::string audioError;
     std::unique_ptr<engine::AudioBackend> audio = engine::SdlAudioBackend::open(audioError);
     if (!audio) {
-        engine::Log::write("audio: no sound device (" + audioError + "); the game plays silently");
+        engine::Log::warn("audio: no sound device (" + audioError + "); the game plays silently");
         audio = std::make_unique<engine::SilentAudioBackend>();
     }
 

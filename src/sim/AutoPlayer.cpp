@@ -25,7 +25,7 @@ constexpr float kFingerHeight = 0.92f;
 // How much of the paddle's half width the ball may meet it at, off centre.
 constexpr float kUsableHalf = 0.85f;
 // A ball this soon at the paddle has the paddle to itself.
-constexpr float kBallFirst = 0.3f;
+constexpr float kBallFirst = 0.12f;
 constexpr int kOffsets = 25;
 constexpr float kLaunchSpeed = 10.0f;
 constexpr float kDegrees = 0.017453292f;
@@ -58,6 +58,7 @@ float AutoPlayer::score(const Shot& shot) {
     // The shot as planned and as a slightly wrong meeting point would send it: a strike that
     // holds under small errors is worth more than one that needs a perfect bounce far away.
     constexpr float kSpread = 0.035f;  // radians
+    const float wall = std::min(1.0f, static_cast<float>(wantedLeft_) / 20.0f);
     float sum = 0.0f;
     for (float turn : {-kSpread, 0.0f, kSpread}) {
         Shot s = shot;
@@ -70,8 +71,9 @@ float AutoPlayer::score(const Shot& shot) {
         if (path.end == ShotPath::End::Target) {
             // Higher strikes dig a channel up through the wall, and a ball that gets behind the
             // wall breaks brick after brick before it comes back.
-            const float worth =
-                100.0f + (path.overTheTop ? 80.0f : 0.0f) + 25.0f * (path.at.y - 10.0f);
+            // Being behind the bricks is worth the more, the more bricks there are to be behind.
+            const float behind = path.overTheTop ? 80.0f * wall : 0.0f;
+            const float worth = 100.0f + behind + 25.0f * (path.at.y - 10.0f);
             value += worth /
                      (1.0f + path.distance / 25.0f + 0.25f * static_cast<float>(path.sideBounces));
         } else if (path.end == ShotPath::End::Obstacle) {
@@ -146,6 +148,8 @@ void AutoPlayer::handleWaiting(engine::World& world, const PaddleView& paddle, B
     const float radius = ballRadius(o);
     const float floorY = paddle.at.y + paddle.halfHeight + radius;
     if (heldFrames_ == 0 && !down_) {
+        targets_.prune();
+        wantedLeft_ = targets_.wantedLeft();
         float best = -1e9f;
         if (ball.getIsMagnet() && ball.getIsLaunched()) {
             // Held by the magnet: the ball leaves along a fixed direction, from wherever the
@@ -153,7 +157,11 @@ void AutoPlayer::handleWaiting(engine::World& world, const PaddleView& paddle, B
             engine::GameObject* arrowObject = o.transform().find("Arrows particle");
             auto* arrow =
                 arrowObject != nullptr ? arrowObject->getComponent<RotationArrow>() : nullptr;
-            const engine::Vec2 v = arrow != nullptr ? arrow->GetBallVelocity() : engine::Vec2{};
+            // The first physics step puts the ball back to its own speed, which sizes the walls'
+            // nudges from then on.
+            const engine::Vec2 v =
+                (arrow != nullptr ? arrow->GetBallVelocity() : engine::Vec2{}).normalized() *
+                ball.getMaxVelocity();
             aimX_ = paddle.at.x;
             if (v.y > 0.1f) {
                 const float rideX = p.x - paddle.at.x;
@@ -172,7 +180,9 @@ void AutoPlayer::handleWaiting(engine::World& world, const PaddleView& paddle, B
             aimX_ = startX;
             for (float offset = -3.0f; offset <= 3.0f; offset += 0.1f) {
                 const float theta = (90.0f - 18.0f * offset) * kDegrees;
-                const engine::Vec2 v{kLaunchSpeed / std::tan(theta), kLaunchSpeed};
+                const engine::Vec2 v =
+                    engine::Vec2{kLaunchSpeed / std::tan(theta), kLaunchSpeed}.normalized() *
+                    ball.getMaxVelocity();
                 float s = score({{p.x, p.y}, v, radius, floorY});
                 if (s > best && startX + offset > paddle.lo + 0.02f &&
                     startX + offset < paddle.hi - 0.02f) {
@@ -201,8 +211,8 @@ AutoPlayer::Arrival AutoPlayer::nextArrival(engine::World& world, const PaddleVi
         if (p.y < paddle.at.y - 0.5f) {
             continue;  // already lost
         }
-        ballNear = ballNear || p.y < paddle.at.y + 1.0f;
         const engine::Vec2 v = body->velocity();
+        ballNear = ballNear || (p.y < paddle.at.y + 0.8f && v.y < 0.0f);
         if (v.y >= -0.01f) {
             continue;
         }
@@ -239,6 +249,7 @@ float AutoPlayer::planRebound(const PaddleView& paddle, const Arrival& arrival) 
     const float rise = paddle.halfHeight + arrival.radius;
     const float floorY = paddle.at.y + rise;
     targets_.prune();
+    wantedLeft_ = targets_.wantedLeft();
     alternatives_.clear();
     float best = -1e9f;
     // Where the paddle can only just reach the ball, unless some offset does better.
@@ -270,35 +281,25 @@ float AutoPlayer::planRebound(const PaddleView& paddle, const Arrival& arrival) 
     return bestDx;
 }
 
-float AutoPlayer::gunPosition(const PaddleView& paddle, float preferred) {
-    const float factor = paddle.paddle->getFactor();
+float AutoPlayer::gunValue(const PaddleView& paddle, float x) {
     const float muzzle = (paddle.paddle->getBigPaddle()     ? 0.8f
                           : paddle.paddle->getSmallPaddle() ? 1.0f
                                                             : 0.9f) +
-                         factor;
-    float best = -1e9f;
-    float bestX = preferred;
-    for (float x = paddle.lo + 0.05f; x <= paddle.hi - 0.05f; x += 0.1f) {
-        float s = -0.3f * std::fabs(x - preferred);
-        for (float side : {-1.0f, 1.0f}) {
-            const ShotPath up = traceShot(
-                {{x + side * muzzle, paddle.at.y}, {0.0f, 10.0f}, 0.05f, paddle.at.y - 1.0f},
-                &targets_);
-            s += up.end == ShotPath::End::Target && !up.overTheTop ? 10.0f : 0.0f;
-        }
-        if (s > best) {
-            best = s;
-            bestX = x;
-        }
+                         paddle.paddle->getFactor();
+    float value = 0.0f;
+    for (float side : {-1.0f, 1.0f}) {
+        const ShotPath up =
+            traceShot({{x + side * muzzle, paddle.at.y}, {0.0f, 10.0f}, 0.05f, paddle.at.y - 1.0f},
+                      &targets_);
+        value += up.end == ShotPath::End::Target && !up.overTheTop ? 40.0f : 0.0f;
     }
-    return bestX;
+    return value;
 }
 
-bool AutoPlayer::pickupWanted(engine::World& world, const PaddleView& paddle, float& x,
-                              float& avoidX) {
-    bool wanted = false;
-    avoidX = -100.0f;
+void AutoPlayer::gatherCrossings(engine::World& world, const PaddleView& paddle) {
+    crossings_.clear();
     const float top = paddle.at.y + paddle.halfHeight;
+    const float bottom = paddle.at.y - paddle.halfHeight;
     for (const auto& ref : pickups_.get(world)) {
         engine::GameObject* o = ref.get();
         auto* body = o != nullptr ? o->getComponent<engine::Rigidbody2D>() : nullptr;
@@ -307,25 +308,17 @@ bool AutoPlayer::pickupWanted(engine::World& world, const PaddleView& paddle, fl
         }
         const engine::Vec3 p = o->transform().position();
         const float fall = std::max(-body->velocity().y, 1.0f);
-        // Only while it crosses the paddle's height: the paddle goes there for those frames.
-        if (p.y > top + 0.15f + fall * 0.05f || p.y < paddle.at.y - paddle.halfHeight - 0.1f) {
+        // Only while it crosses the paddle's height, a frame or two ahead for the paddle to move.
+        if (p.y > top + 0.15f + fall * 0.05f || p.y < bottom - 0.15f) {
             continue;
         }
         const std::string kind = pickupKind(*o);
         if (goodPickup(kind)) {
-            x = p.x;
-            wanted = true;
+            crossings_.push_back({p.x, 300.0f});
         } else if (kind == "SmallPaddle") {
-            avoidX = p.x;
+            crossings_.push_back({p.x, -200.0f});
         }
     }
-    return wanted;
-}
-
-bool AutoPlayer::hazardAt(engine::World& world, const PaddleView& paddle, float x,
-                          float withinSeconds) {
-    const float top = paddle.at.y + paddle.halfHeight + 0.1f;
-    const float bottom = paddle.at.y - paddle.halfHeight - 0.1f;
     for (const auto& ref : bossBullets_.get(world)) {
         engine::GameObject* o = ref.get();
         auto* body = o != nullptr ? o->getComponent<engine::Rigidbody2D>() : nullptr;
@@ -337,47 +330,68 @@ bool AutoPlayer::hazardAt(engine::World& world, const PaddleView& paddle, float 
         if (v.y > -0.01f) {
             continue;
         }
-        const float enter = (p.y - top) / -v.y;
-        const float leave = (p.y - bottom) / -v.y;
-        if (enter > withinSeconds || leave < 0.0f) {
-            continue;
-        }
-        const float bulletX = p.x + v.x * std::max(enter, 0.0f);
-        if (std::fabs(bulletX - x) < paddle.halfWidth + 0.2f) {
-            return true;
+        const float enter = (p.y - top - 0.1f) / -v.y;
+        const float leave = (p.y - bottom + 0.1f) / -v.y;
+        if (enter < 0.2f && leave > 0.0f) {
+            crossings_.push_back({p.x + v.x * std::max(enter, 0.0f), -150.0f});
         }
     }
-    return false;
 }
 
-float AutoPlayer::dodge(engine::World& world, const PaddleView& paddle, float x,
-                        bool ballArriving) {
-    constexpr float kSoon = 0.2f;
-    if (!hazardAt(world, paddle, x, kSoon)) {
-        return x;
+float AutoPlayer::crossingValue(const PaddleView& paddle, float x) const {
+    float value = 0.0f;
+    for (const Crossing& c : crossings_) {
+        value += std::fabs(c.x - x) < paddle.halfWidth + 0.12f ? c.value : 0.0f;
     }
-    if (ballArriving) {
-        // Only the other ways of meeting this ball will do.
-        float best = -1e9f;
-        float bestX = x;
+    return value;
+}
+
+float AutoPlayer::choosePaddleX(engine::World& world, const PaddleView& paddle, const Arrival& next,
+                                bool ballSoon, float planX) {
+    gatherCrossings(world, paddle);
+    const bool gun = !ballSoon && paddle.paddle->getIsGun();
+    if (crossings_.empty() && !gun) {
+        return planX;
+    }
+    float best = -1e9f;
+    float bestX = planX;
+    auto consider = [&](float x, float base) {
+        if (x < paddle.lo + 0.01f || x > paddle.hi - 0.01f) {
+            return;
+        }
+        const float value = base + crossingValue(paddle, x);
+        if (value > best) {
+            best = value;
+            bestX = x;
+        }
+    };
+    if (ballSoon) {
+        // Only the ways of meeting this ball will do; the plan's own is among them.
+        consider(planX, 1e-3f);
         for (const auto& [offset, s] : alternatives_) {
-            const float other = plannedContactX_ - offset;
-            if (s > best && !hazardAt(world, paddle, other, kSoon)) {
-                best = s;
-                bestX = other;
-            }
+            consider(next.x - offset, s - 1.0f);
         }
         return bestX;
     }
-    for (float step = 0.3f; step < 9.0f; step += 0.3f) {
-        for (float side : {-1.0f, 1.0f}) {
-            const float other = x + side * step;
-            if (other > paddle.lo && other < paddle.hi && !hazardAt(world, paddle, other, kSoon)) {
-                return other;
-            }
+    const float now = world.time().time();
+    if (gun && (gunChosenAt_ < 0.0f || now - gunChosenAt_ > 0.25f)) {
+        gunChosenAt_ = now;
+        gunGrid_.clear();
+        for (float x = paddle.lo + 0.05f; x <= paddle.hi - 0.05f; x += 0.1f) {
+            gunGrid_.emplace_back(x, gunValue(paddle, x));
         }
     }
-    return x;
+    consider(planX, 0.0f);
+    if (gun) {
+        for (const auto& [x, value] : gunGrid_) {
+            consider(x, value - 0.5f * std::fabs(x - planX));
+        }
+    } else {
+        for (float x = paddle.lo + 0.05f; x <= paddle.hi - 0.05f; x += 0.1f) {
+            consider(x, -0.5f * std::fabs(x - planX));
+        }
+    }
+    return bestX;
 }
 
 void AutoPlayer::letGo(engine::World& world) {
@@ -424,26 +438,8 @@ void AutoPlayer::beforeFrame(engine::World& world) {
         plannedContactX_ = next.x;
         x = next.x - plannedOffset_;
     }
-    const bool freeTime = !ballNear && next.seconds > kBallFirst;
-    if (freeTime) {
-        float pickupX = 0.0f;
-        float avoidX = 0.0f;
-        if (pickupWanted(world, paddle, pickupX, avoidX)) {
-            x = pickupX;
-        } else if (paddle.paddle->getIsGun()) {
-            const float now = world.time().time();
-            if (gunChosenAt_ < 0.0f || now - gunChosenAt_ > 0.25f) {
-                gunX_ = gunPosition(paddle, x);
-                gunChosenAt_ = now;
-            }
-            x = gunX_;
-        }
-        if (std::fabs(x - avoidX) < paddle.halfWidth + 0.2f) {
-            x = avoidX + (x < avoidX ? -1.0f : 1.0f) * (paddle.halfWidth + 0.3f);
-        }
-    }
-    x = dodge(world, paddle, x, next.ball != nullptr && !freeTime);
-    fingerAt(world, paddle, x);
+    const bool ballSoon = next.ball != nullptr && (ballNear || next.seconds <= kBallFirst);
+    fingerAt(world, paddle, choosePaddleX(world, paddle, next, ballSoon, x));
 }
 
 }  // namespace sim

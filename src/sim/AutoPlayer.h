@@ -61,11 +61,15 @@ class AutoPlayer {
     void handleWaiting(engine::World& world, const PaddleView& paddle, Ball& ball);
     Arrival nextArrival(engine::World& world, const PaddleView& paddle, bool& ballNear);
     float planRebound(const PaddleView& paddle, const Arrival& arrival);
-    float gunPosition(const PaddleView& paddle, float preferred);
-    bool pickupWanted(engine::World& world, const PaddleView& paddle, float& x, float& avoidX);
-    // Whether a boss bullet crosses the paddle's height at x within that time.
-    bool hazardAt(engine::World& world, const PaddleView& paddle, float x, float withinSeconds);
-    float dodge(engine::World& world, const PaddleView& paddle, float x, bool ballArriving);
+    // What the laser gun would strike with the paddle at x.
+    float gunValue(const PaddleView& paddle, float x);
+    // The pickups and boss bullets about to cross the paddle's height, with what each is worth.
+    void gatherCrossings(engine::World& world, const PaddleView& paddle);
+    float crossingValue(const PaddleView& paddle, float x) const;
+    // Where the paddle goes this frame: the plan for the ball, or, where the ball leaves time or
+    // another way to meet it, under a pickup, out of a bullet's way or with the gun under targets.
+    float choosePaddleX(engine::World& world, const PaddleView& paddle, const Arrival& next,
+                        bool ballSoon, float planX);
     // How good a rebound is: higher for a strike, more so high up or behind the bricks.
     float score(const Shot& shot);
     float jitter();
@@ -75,6 +79,7 @@ class AutoPlayer {
     uint64_t state_;
     engine::Ref<engine::GameObject> level_;  // the paddle of the level being played
     TargetCache targets_;
+    int wantedLeft_ = 0;  // as of the last decision
     TaggedObjects balls_{"Ball"};
     TaggedObjects pickups_{"PowerUpCopy"};
     TaggedObjects bossBullets_{"BulletBoss"};
@@ -88,7 +93,12 @@ class AutoPlayer {
     float plannedOffset_ = 0.0f;  // where under the paddle the ball is to land, from its centre
     std::vector<std::pair<float, float>> alternatives_;  // the other offsets, with their scores
 
-    float gunX_ = 0.0f;
+    struct Crossing {
+        float x;
+        float value;  // above 0 to catch, below 0 to avoid
+    };
+    std::vector<Crossing> crossings_;
+    std::vector<std::pair<float, float>> gunGrid_;  // paddle x and what the gun strikes from there
     float gunChosenAt_ = -1.0f;
 };
 

@@ -44,6 +44,36 @@ float entryDistance(engine::Vec2 from, engine::Vec2 dir, engine::Vec2 centre, en
     return tMin > 1e-4f ? tMin : kFar;
 }
 
+// Distance along a unit ray to a circle; kFar when it misses or starts inside.
+float circleEntry(engine::Vec2 from, engine::Vec2 dir, engine::Vec2 centre, float radius) {
+    const engine::Vec2 m = from - centre;
+    const float b = m.x * dir.x + m.y * dir.y;
+    const float c = m.x * m.x + m.y * m.y - radius * radius;
+    if (c <= 0.0f || b > 0.0f) {
+        return kFar;
+    }
+    const float disc = b * b - c;
+    if (disc < 0.0f) {
+        return kFar;
+    }
+    return -b - std::sqrt(disc);
+}
+
+// Where a ball of that radius first touches a box: the box grown by the radius, with its corners
+// rounded, as the real contact is.
+float ballEntry(engine::Vec2 from, engine::Vec2 dir, engine::Vec2 centre, engine::Vec2 half,
+                float radius) {
+    float t = std::min(entryDistance(from, dir, centre, {half.x + radius, half.y}),
+                       entryDistance(from, dir, centre, {half.x, half.y + radius}));
+    for (float sx : {-1.0f, 1.0f}) {
+        for (float sy : {-1.0f, 1.0f}) {
+            t = std::min(t, circleEntry(from, dir, {centre.x + sx * half.x, centre.y + sy * half.y},
+                                        radius));
+        }
+    }
+    return t;
+}
+
 float length(engine::Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
@@ -91,12 +121,11 @@ ShotPath traceShot(const Shot& shot, const TargetCache* targets, Playfield field
                 }
                 const engine::Vec3 at = o->transform().position();
                 engine::Vec2 centre{at.x + t.offset.x, at.y + t.offset.y};
-                const engine::Vec2 half{t.half.x + shot.radius, t.half.y + shot.radius};
-                float d = entryDistance(p, dir, centre, half);
+                float d = ballEntry(p, dir, centre, t.half, shot.radius);
                 if (d < kFar && t.moves) {
                     // Where it will be by the time the ball gets there.
                     centre += t.velocity * ((travelled + d) / speed);
-                    d = entryDistance(p, dir, centre, half);
+                    d = ballEntry(p, dir, centre, t.half, shot.radius);
                 }
                 if (d >= tWall) {
                     return;

@@ -31,6 +31,8 @@ std::string simHelp() {
                "  --no-autoplay      play with no input at all\n"
                "  --data-dir DIR     keep the progress in DIR (default: in memory only)\n"
                "  --content-dir DIR  read scenes and levels from DIR\n"
+               "  --verbose          show every log line, not only the warnings (the log of\n"
+               "                     the run is tessaroll-sim.log in the data folder)\n"
                "  --help             show this text and exit\n"
                "  --version          show the version and exit\n"
                "\n") +
@@ -98,6 +100,8 @@ std::optional<SimOptions> parseOptions(int argc, char** argv, std::string& error
             }
             o.inputScript = v;
             o.autoPlay = false;
+        } else if (arg == "--verbose") {
+            o.verbose = true;
         } else if (arg == "--no-autoplay") {
             o.autoPlay = false;
         } else if (arg == "--autoplay") {

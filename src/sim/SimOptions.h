@@ -13,6 +13,7 @@ struct SimOptions {
     float maxSeconds = 600.0f;  // game seconds
     float frameTime = 1.0f / 60.0f;
     bool autoPlay = true;
+    bool verbose = false;             // every log line on the terminal, not only the warnings
     bool autoPlayWithScript = false;  // --autoplay: the auto-player plays the levels a script opens
     std::optional<std::string> dataDir;
     std::optional<std::string> contentDir;

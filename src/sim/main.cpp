@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/log/LogFile.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
 #include "engine/services/MemoryGamesService.h"
@@ -39,11 +40,18 @@ int main(int argc, char** argv) {
         std::printf("tessaroll-sim %s\n", shell::kVersion);
         return shell::kExitDone;
     }
+    std::unique_ptr<engine::LogFile> logFile;
+    std::unique_ptr<engine::LogRouting> logRouting;
     std::unique_ptr<engine::SqliteStore> store;
     try {
         if (options->dataDir) {
             std::string folder = engine::DataFolder::prepare(options->dataDir);
-            store = std::make_unique<engine::SqliteStore>(engine::DataFolder::storeFile(folder));
+            logFile = std::make_unique<engine::LogFile>(folder, "tessaroll-sim");
+        }
+        logRouting = std::make_unique<engine::LogRouting>(logFile.get(), options->verbose);
+        if (options->dataDir) {
+            store = std::make_unique<engine::SqliteStore>(
+                engine::DataFolder::storeFile(*options->dataDir));
         }
     } catch (const engine::StoreError& e) {
         std::fprintf(stderr, "tessaroll-sim: the data folder cannot be used: %s\n", e.what());

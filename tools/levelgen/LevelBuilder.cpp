@@ -85,7 +85,8 @@ void assignKinds(Board& b, const LevelPlan& plan, bool keepFigure, Random& rng) 
     const double unbreakable = keepFigure ? 0.0 : plan.unbreakable;
     const bool mirrored = symmetric(b);
     const bool byRow = rng.chance(0.5);
-    const char accent = toughKind(d, rng);
+    // Accents are tougher bricks, though in the first levels often plain ones.
+    const char accent = rng.chance(0.3 + 0.7 * d) ? toughKind(d, rng) : '1';
     for (int r = 0; r < Board::kHeight; ++r) {
         const char rowKind = brickKind(d, plan.multiHit, rng);
         const int last = mirrored ? Board::kWidth / 2 : Board::kWidth;

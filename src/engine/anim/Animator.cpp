@@ -10,8 +10,8 @@ void Animator::setBool(const std::string& name, bool value) {
     bools_[name] = value;
     if (controller_ && controller_->parameters.count(name) == 0 &&
         unknownParameters_.insert(name).second) {
-        Log::write("anim: controller \"" + controllerPath_ + "\" of \"" + gameObject().name() +
-                   "\" has no parameter \"" + name + "\"");
+        Log::warn("anim: controller \"" + controllerPath_ + "\" of \"" + gameObject().name() +
+                  "\" has no parameter \"" + name + "\"");
     }
 }
 
@@ -46,14 +46,14 @@ bool Animator::ensureController() {
             controller_ = loadAnimatorController(world().resources().contentDir(), controllerPath_);
         } catch (const AnimContentError& e) {
             loadFailed_ = true;
-            Log::write(std::string("anim: animator of \"") + gameObject().name() +
-                       "\": " + e.what());
+            Log::warn(std::string("anim: animator of \"") + gameObject().name() +
+                      "\": " + e.what());
             return false;
         }
         for (const AnimState& s : controller_->states) {
             if (auto problem = checkClipTargets(s.clip, gameObject())) {
-                Log::write("anim: controller \"" + controllerPath_ + "\", state \"" + s.name +
-                           "\": " + *problem);
+                Log::warn("anim: controller \"" + controllerPath_ + "\", state \"" + s.name +
+                          "\": " + *problem);
             }
         }
     }

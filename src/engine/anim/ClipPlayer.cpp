@@ -108,8 +108,8 @@ void ClipPlayer::fire(const AnimEvent& event) const {
     std::string what =
         "anim: event " + event.component + "." + event.operation + " of \"" + root->name() + "\"";
     if (target == nullptr) {
-        Log::write(what + ": no object \"" + (event.object.empty() ? event.path : event.object) +
-                   "\"");
+        Log::warn(what + ": no object \"" + (event.object.empty() ? event.path : event.object) +
+                  "\"");
         return;
     }
     for (const auto& c : target->components()) {
@@ -129,8 +129,8 @@ void ClipPlayer::fire(const AnimEvent& event) const {
                                  [&] { method->call(component, argument); });
         return;
     }
-    Log::write(what + ": \"" + target->name() + "\" has no " + event.component + "." +
-               event.operation);
+    Log::warn(what + ": \"" + target->name() + "\" has no " + event.component + "." +
+              event.operation);
 }
 
 }  // namespace engine

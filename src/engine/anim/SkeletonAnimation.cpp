@@ -13,8 +13,8 @@ bool SkeletonAnimation::ensureSkeleton() {
             skeleton_ = loadSkeletonData(world().resources().contentDir(), skeletonPath_);
         } catch (const AnimContentError& e) {
             loadFailed_ = true;
-            Log::write(std::string("anim: skeleton of \"") + gameObject().name() +
-                       "\": " + e.what());
+            Log::warn(std::string("anim: skeleton of \"") + gameObject().name() +
+                      "\": " + e.what());
         }
     }
     return skeleton_ != nullptr;
@@ -29,12 +29,12 @@ bool SkeletonAnimation::hasAnimation(const std::string& name) const {
 
 void SkeletonAnimation::setAnimation(int index, const std::string& name, bool loop) {
     if (index < 0) {
-        Log::write("anim: \"" + gameObject().name() + "\" has no track " + std::to_string(index));
+        Log::warn("anim: \"" + gameObject().name() + "\" has no track " + std::to_string(index));
         return;
     }
     ensureSkeleton();
     if (!hasAnimation(name)) {
-        Log::write("anim: \"" + gameObject().name() + "\" has no animation \"" + name + "\"");
+        Log::warn("anim: \"" + gameObject().name() + "\" has no animation \"" + name + "\"");
         return;
     }
     Playing& playing = tracks_[index];

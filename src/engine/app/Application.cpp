@@ -375,8 +375,8 @@ bool Application::writeScreenshot(const std::string& path, int superSize) {
                                    width, height);
     }
     if (target == nullptr && superSize > 1) {
-        Log::write("app: no picture of " + std::to_string(width) + "x" + std::to_string(height) +
-                   " for the screenshot " + path + ": " + SDL_GetError());
+        Log::warn("app: no picture of " + std::to_string(width) + "x" + std::to_string(height) +
+                  " for the screenshot " + path + ": " + SDL_GetError());
         return false;
     }
     if (target != nullptr) {
@@ -400,7 +400,7 @@ bool Application::writeScreenshot(const std::string& path, int superSize) {
         ok = IMG_SavePNG(surface, path.c_str()) == 0;
     }
     if (!ok) {
-        Log::write("app: cannot write the screenshot " + path + ": " + SDL_GetError());
+        Log::warn("app: cannot write the screenshot " + path + ": " + SDL_GetError());
     }
     if (surface != nullptr) {
         SDL_FreeSurface(surface);

@@ -47,7 +47,7 @@ void FramePacer::endFrame(bool presented) {
                                  sorted.end());
                 if (sorted[kIntervalsJudged / 2] < kShortestVsyncInterval) {
                     vsync_ = false;
-                    Log::write(
+                    Log::warn(
                         "app: the display does not hold presents to its refresh; capping at 60 "
                         "fps");
                 }

@@ -40,8 +40,8 @@ bool renderWorldToPng(const World& world, int width, int height, const std::stri
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) {
-        Log::write(std::string("app: no picture of ") + std::to_string(width) + "x" +
-                   std::to_string(height) + " for the screenshot: " + SDL_GetError());
+        Log::warn(std::string("app: no picture of ") + std::to_string(width) + "x" +
+                  std::to_string(height) + " for the screenshot: " + SDL_GetError());
         return false;
     }
     bool ok = false;
@@ -54,10 +54,10 @@ bool renderWorldToPng(const World& world, int width, int height, const std::stri
         SDL_DestroyRenderer(sdl);
         ok = IMG_SavePNG(surface, path.c_str()) == 0;
         if (!ok) {
-            Log::write("app: cannot write the screenshot " + path + ": " + IMG_GetError());
+            Log::warn("app: cannot write the screenshot " + path + ": " + IMG_GetError());
         }
     } else {
-        Log::write(std::string("app: no software renderer for the screenshot: ") + SDL_GetError());
+        Log::warn(std::string("app: no software renderer for the screenshot: ") + SDL_GetError());
     }
     SDL_FreeSurface(surface);
     return ok;

@@ -29,7 +29,7 @@ struct SdlAudioBackend::Mixer {
         }
         Mix_Chunk* c = Mix_LoadWAV(file.c_str());
         if (c == nullptr) {
-            Log::write("audio: cannot load the sound " + file + ": " + Mix_GetError());
+            Log::warn("audio: cannot load the sound " + file + ": " + Mix_GetError());
         }
         return chunks[file] = c;
     }
@@ -41,7 +41,7 @@ struct SdlAudioBackend::Mixer {
         }
         Mix_Music* m = Mix_LoadMUS(file.c_str());
         if (m == nullptr) {
-            Log::write("audio: cannot open the music " + file + ": " + Mix_GetError());
+            Log::warn("audio: cannot open the music " + file + ": " + Mix_GetError());
         }
         return music[file] = m;
     }
@@ -106,8 +106,8 @@ void SdlAudioBackend::play(AudioSource& source) {
         }
         Mix_VolumeMusic(mixerVolume(source.volume()));
         if (Mix_PlayMusic(m, source.loop() ? -1 : 1) != 0) {
-            Log::write(std::string("audio: cannot play the music ") + clip->file + ": " +
-                       Mix_GetError());
+            Log::warn(std::string("audio: cannot play the music ") + clip->file + ": " +
+                      Mix_GetError());
             return;
         }
         mixer_->musicOwner = &source;

@@ -7,18 +7,26 @@ namespace engine {
 
 namespace {
 Log::Sink& currentSink() {
-    static Log::Sink sink = [](const std::string& line) {
+    static Log::Sink sink = [](Log::Level, const std::string& line) {
         std::fputs(line.c_str(), stderr);
         std::fputc('\n', stderr);
     };
     return sink;
 }
+
+void emit(Log::Level level, const std::string& line) {
+    if (currentSink()) {
+        currentSink()(level, line);
+    }
+}
 }  // namespace
 
 void Log::write(const std::string& line) {
-    if (currentSink()) {
-        currentSink()(line);
-    }
+    emit(Level::Diagnostic, line);
+}
+
+void Log::warn(const std::string& line) {
+    emit(Level::Warning, line);
 }
 
 Log::Sink Log::setSink(Sink sink) {
@@ -26,7 +34,10 @@ Log::Sink Log::setSink(Sink sink) {
 }
 
 LogCapture::LogCapture() {
-    previous_ = Log::setSink([this](const std::string& line) { lines_.push_back(line); });
+    previous_ = Log::setSink([this](Log::Level level, const std::string& line) {
+        lines_.push_back(line);
+        warnings_ += level == Log::Level::Warning ? 1 : 0;
+    });
 }
 
 LogCapture::~LogCapture() {

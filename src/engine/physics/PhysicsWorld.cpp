@@ -182,8 +182,8 @@ void PhysicsWorld::loadLayerSettings(const nlohmann::json& settings) {
         }
         int n = layerByName(v.get<std::string>());
         if (n < 0) {
-            Log::write("physics: unknown layer \"" + v.get<std::string>() +
-                       "\" in the layer settings");
+            Log::warn("physics: unknown layer \"" + v.get<std::string>() +
+                      "\" in the layer settings");
         }
         return n;
     };
@@ -374,8 +374,8 @@ void PhysicsWorld::buildFixtures(Record& r) {
                 pts.push_back({q.x * s.x + center.x, q.y * s.y + center.y});
             }
             if (!convexOutline(pts)) {
-                Log::write("physics: polygon collider on \"" + r.object->name() +
-                           "\" needs 3 to 8 points of a convex outline");
+                Log::warn("physics: polygon collider on \"" + r.object->name() +
+                          "\" needs 3 to 8 points of a convex outline");
                 continue;
             }
             poly.Set(pts.data(), int(pts.size()));

@@ -44,7 +44,7 @@ std::string TextRenderer::findFont(bool bold) {
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     if (TTF_Init() != 0) {
-        Log::write(std::string("render: text is off, SDL_ttf did not start: ") + TTF_GetError());
+        Log::warn(std::string("render: text is off, SDL_ttf did not start: ") + TTF_GetError());
         return;
     }
     ready_ = true;
@@ -75,7 +75,7 @@ TTF_Font* TextRenderer::font(int pixels, bool bold) {
         looked_ = true;
         files_ = lookup_.get();
         if (files_[0].empty() && files_[1].empty()) {
-            Log::write("render: text is off, fontconfig finds no DejaVu Sans");
+            Log::warn("render: text is off, fontconfig finds no DejaVu Sans");
         }
     }
     auto key = std::make_pair(pixels, bold);
@@ -87,7 +87,7 @@ TTF_Font* TextRenderer::font(int pixels, bool bold) {
         !files_[bold ? 1 : 0].empty() ? files_[bold ? 1 : 0] : files_[bold ? 0 : 1];
     TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
     if (f == nullptr && !file.empty()) {
-        Log::write("render: cannot open the font " + file + ": " + TTF_GetError());
+        Log::warn("render: cannot open the font " + file + ": " + TTF_GetError());
     }
     fonts_[key] = f;
     return f;

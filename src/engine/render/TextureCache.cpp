@@ -125,7 +125,7 @@ TextureCache::Entry TextureCache::make(const std::string& file, int width, int h
         ready ? *ready : PictureLoader::load(file, width, height, flipX, flipY);
     Entry entry;
     if (picture.surface == nullptr) {
-        Log::write("render: cannot load the picture " + file + ": " + IMG_GetError());
+        Log::warn("render: cannot load the picture " + file + ": " + IMG_GetError());
         return entry;
     }
     madeThisFrame_ = true;
@@ -135,7 +135,7 @@ TextureCache::Entry TextureCache::make(const std::string& file, int width, int h
     entry.texture = SDL_CreateTextureFromSurface(renderer_, picture.surface);
     SDL_FreeSurface(picture.surface);
     if (entry.texture == nullptr) {
-        Log::write("render: cannot make a texture of " + file + ": " + SDL_GetError());
+        Log::warn("render: cannot make a texture of " + file + ": " + SDL_GetError());
     } else {
         SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);

@@ -54,7 +54,7 @@ void Resources::loadSpriteManifest() {
             manifest_[it.key()] = it.value();
         }
     } catch (const std::exception& e) {
-        Log::write(std::string("resources: sprite manifest unreadable: ") + e.what());
+        Log::warn(std::string("resources: sprite manifest unreadable: ") + e.what());
     }
 }
 
@@ -89,14 +89,14 @@ std::shared_ptr<const Sprite> Resources::sprite(const std::string& path) {
         static const char* const kExtensions[] = {".png", nullptr};
         auto file = findFile(path, kExtensions);
         if (!file) {
-            Log::write("resources: no sprite at \"" + path + "\"");
+            Log::warn("resources: no sprite at \"" + path + "\"");
             sprites_[path] = nullptr;
             return nullptr;
         }
         sprite->file = *file;
     }
     if (!pngSize(sprite->file, sprite->width, sprite->height)) {
-        Log::write("resources: sprite \"" + path + "\" has no readable picture at " + sprite->file);
+        Log::warn("resources: sprite \"" + path + "\" has no readable picture at " + sprite->file);
         sprites_[path] = nullptr;
         return nullptr;
     }
@@ -112,7 +112,7 @@ std::shared_ptr<const AudioClip> Resources::audioClip(const std::string& path) {
     static const char* const kExtensions[] = {".wav", ".ogg", nullptr};
     auto file = findFile(path, kExtensions);
     if (!file) {
-        Log::write("resources: no sound at \"" + path + "\"");
+        Log::warn("resources: no sound at \"" + path + "\"");
         clips_[path] = nullptr;
         return nullptr;
     }
@@ -130,12 +130,12 @@ const nlohmann::json* Resources::settings(const std::string& path) {
         std::optional<nlohmann::json> value;
         std::ifstream in(contentDir_ + "/settings/" + path + ".json");
         if (!in) {
-            Log::write("resources: no settings at \"" + path + "\"");
+            Log::warn("resources: no settings at \"" + path + "\"");
         } else {
             try {
                 value = nlohmann::json::parse(in);
             } catch (const std::exception& e) {
-                Log::write("resources: settings \"" + path + "\" unreadable: " + e.what());
+                Log::warn("resources: settings \"" + path + "\" unreadable: " + e.what());
             }
         }
         cached = settings_.emplace(path, std::move(value)).first;

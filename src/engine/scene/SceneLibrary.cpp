@@ -107,20 +107,35 @@ void SceneLibrary::scan(const std::string& dir) {
         try {
             doc = readJsonFile(file.string());
         } catch (const JsonFileError& e) {
-            // Kept as a scene with a broken document, so loading it reports the problem.
-            std::string name = file.stem().string();
-            Log::write(std::string("scene: ") + e.what());
-            scenes_[name] = {file.string(), json{{"error", e.what()}}};
+            keepBroken(file.string(), e.what());
             continue;
         }
-        if (!doc.is_object()) {
-            continue;
-        }
-        if (doc.contains("scene") && doc["scene"].is_string()) {
-            scenes_[doc["scene"].get<std::string>()] = {file.string(), doc};
-        } else if (doc.contains("template") && doc["template"].is_string()) {
-            templates_[doc["template"].get<std::string>()] = {file.string(), doc};
-        }
+        add(file.string(), doc);
+    }
+}
+
+void SceneLibrary::addText(const std::string& file, const std::string& text) {
+    try {
+        add(file, parseLimitedJson(text));
+    } catch (const JsonFileError& e) {
+        keepBroken(file, file + ": " + e.what());
+    }
+}
+
+void SceneLibrary::keepBroken(const std::string& file, const std::string& error) {
+    // Kept as a scene with a broken document, so loading it reports the problem.
+    Log::warn("scene: " + error);
+    scenes_[fs::path(file).stem().string()] = {file, json{{"error", error}}};
+}
+
+void SceneLibrary::add(const std::string& file, const json& doc) {
+    if (!doc.is_object()) {
+        return;
+    }
+    if (doc.contains("scene") && doc["scene"].is_string()) {
+        scenes_[doc["scene"].get<std::string>()] = {file, doc};
+    } else if (doc.contains("template") && doc["template"].is_string()) {
+        templates_[doc["template"].get<std::string>()] = {file, doc};
     }
 }
 
@@ -182,6 +197,10 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
                                          const std::string& parentPath,
                                          std::vector<PendingFields>& pending,
                                          std::vector<GameObject*>& created) const {
+    if (!given.is_object()) {
+        throw SceneError(where(file, parentPath.empty() ? "objects" : parentPath) +
+                         ": an object is written as {...}, not as " + given.dump());
+    }
     // Only an object made from a kind needs a copy; the others are read where they stand.
     json merged;
     if (given.contains("kind")) {
@@ -194,6 +213,10 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
         merged = mergeSpec(kinds[kind], given);
     }
     const json& spec = given.contains("kind") ? merged : given;
+    if (spec.contains("name") && !spec["name"].is_string()) {
+        throw SceneError(where(file, parentPath) + ": a name is a text, not " +
+                         spec["name"].dump());
+    }
     std::string name = spec.value("name", std::string(GameObject::kDefaultName));
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     for (auto it = spec.begin(); it != spec.end(); ++it) {
@@ -320,6 +343,19 @@ void SceneLibrary::attachChildren(World& target, const Source& source, const jso
 
 void SceneLibrary::build(World& target, const std::string& scene, std::vector<GameObject*>& created,
                          std::vector<GameObject*>& roots) const {
+    try {
+        buildUnchecked(target, scene, created, roots);
+    } catch (const SceneError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A value of the wrong JSON type deep in a file is bad content like any other.
+        throw SceneError("scene \"" + scene + "\": " + e.what());
+    }
+}
+
+void SceneLibrary::buildUnchecked(World& target, const std::string& scene,
+                                  std::vector<GameObject*>& created,
+                                  std::vector<GameObject*>& roots) const {
     std::vector<const Source*> sources;
     std::vector<std::string> chain;
     collect(scene, sources, chain);

@@ -34,6 +34,9 @@ class SceneLibrary {
     // Creates the scene's objects in the world and runs their creation hooks; throws SceneError on
     // bad content, leaving no object of the scene behind.
     void instantiateScene(const std::string& scene);
+    // Adds a scene or template document as if it were the file of that name under the content.
+    void addText(const std::string& file, const std::string& text);
+
     // Builds the scene in a scratch world to prove it loads; throws SceneError if not. `inspect`,
     // when given, sees the built objects (with their fields, before any hook runs).
     void validate(const std::string& scene,
@@ -47,6 +50,8 @@ class SceneLibrary {
     struct PendingFields;
 
     void scan(const std::string& dir);
+    void add(const std::string& file, const nlohmann::json& doc);
+    void keepBroken(const std::string& file, const std::string& error);
     void collect(const std::string& name, std::vector<const Source*>& out,
                  std::vector<std::string>& chain) const;
     GameObject& createFromSpec(World& world, const nlohmann::json& spec,
@@ -59,6 +64,8 @@ class SceneLibrary {
                         std::vector<GameObject*>& created) const;
     void build(World& target, const std::string& scene, std::vector<GameObject*>& created,
                std::vector<GameObject*>& roots) const;
+    void buildUnchecked(World& target, const std::string& scene, std::vector<GameObject*>& created,
+                        std::vector<GameObject*>& roots) const;
 
     World& world_;
     std::map<std::string, Source> scenes_;

@@ -46,8 +46,8 @@ World::~World() {
 // ----- hooks
 
 void World::hookFailed(Component& c, const char* hook, const char* what) {
-    Log::write(std::string("engine: ") + c.typeName() + " on \"" + c.gameObject().name() +
-               "\" stopped in " + hook + ": " + what);
+    Log::warn(std::string("engine: ") + c.typeName() + " on \"" + c.gameObject().name() +
+              "\" stopped in " + hook + ": " + what);
 }
 
 // ----- objects
@@ -188,8 +188,8 @@ GameObject& World::instantiate(GameObject& original, Vec3 position, Quat rotatio
         for (auto& c : from->components()) {
             const ComponentType* type = c->type();
             if (type == nullptr) {
-                Log::write("engine: " + c->typeName() + " on \"" + from->name() +
-                           "\" is not registered and is left out of the copy");
+                Log::warn("engine: " + c->typeName() + " on \"" + from->name() +
+                          "\" is not registered and is left out of the copy");
                 continue;
             }
             auto made = type->create();

@@ -156,8 +156,8 @@ void World::applicationPause(bool paused) {
 
 bool World::loadScene(const std::string& name) {
     if (!scenes_->has(name)) {
-        Log::write("scene: no scene named \"" + name + "\" in this build; staying in \"" +
-                   activeScene_ + "\"");
+        Log::warn("scene: no scene named \"" + name + "\" in this build; staying in \"" +
+                  activeScene_ + "\"");
         return false;
     }
     pendingScene_ = name;
@@ -179,7 +179,7 @@ void World::performSceneLoad(const std::string& name, bool throwOnError) {
         try {
             scenes_->validate(name);
         } catch (const SceneError& e) {
-            Log::write(std::string(e.what()) + "; staying in \"" + activeScene_ + "\"");
+            Log::warn(std::string(e.what()) + "; staying in \"" + activeScene_ + "\"");
             return;
         }
     }

@@ -13,8 +13,8 @@ namespace engine {
 
 void World::scheduleInvoke(Component& c, const std::string& operation, float delay) {
     if (c.type() == nullptr || c.type()->method(operation) == nullptr) {
-        Log::write("engine: " + c.typeName() + " on \"" + c.gameObject().name() +
-                   "\" has no operation \"" + operation + "\" to call later");
+        Log::warn("engine: " + c.typeName() + " on \"" + c.gameObject().name() +
+                  "\" has no operation \"" + operation + "\" to call later");
         return;
     }
     invocations_.push_back(

@@ -171,13 +171,13 @@ void SqliteStore::recover(const std::string& reason) {
             set(key, value);
         } catch (const StoreError& e) {
             // The moved file still holds them; the game goes on and says writes fail.
-            Log::write(e.what());
+            Log::warn(e.what());
             break;
         }
     }
-    Log::write("store: " + path_ + " failed its check (" + reason + "); moved it to " + kept +
-               " and carried " + std::to_string(entries.size()) + " readable entries into a " +
-               "fresh store");
+    Log::warn("store: " + path_ + " failed its check (" + reason + "); moved it to " + kept +
+              " and carried " + std::to_string(entries.size()) + " readable entries into a " +
+              "fresh store");
     openNotes_.push_back(
         "The progress file was damaged, so the game keeps it as " + kept +
         (entries.empty() ? " and starts afresh." : " and goes on with everything it could read."));
@@ -196,7 +196,7 @@ void SqliteStore::setUp() {
     const bool wal = sqlite3_stricmp(chosen, "wal") == 0;
     sqlite3_finalize(mode);
     if (!wal) {
-        Log::write("store: " + path_ + " cannot use a write-ahead log; using a rollback journal");
+        Log::warn("store: " + path_ + " cannot use a write-ahead log; using a rollback journal");
     }
 
     const char* setup =
@@ -216,12 +216,12 @@ void SqliteStore::setUp() {
 void SqliteStore::checkWrites() {
     if (readOnlyReason_) {
         writeProblem_ = *readOnlyReason_;
-        Log::write("store: " + path_ + " can be read but not written: " + *readOnlyReason_);
+        Log::warn("store: " + path_ + " can be read but not written: " + *readOnlyReason_);
         return;
     }
     if (sqlite3_db_readonly(db_, "main") == 1) {
         writeProblem_ = "the file " + path_ + " is read-only";
-        Log::write("store: " + path_ + " can be read but not written: it is read-only");
+        Log::warn("store: " + path_ + " can be read but not written: it is read-only");
         return;
     }
     // An empty file can be created on a full disk; a commit the size of a saved record cannot.
@@ -237,7 +237,7 @@ void SqliteStore::checkWrites() {
         }
     } catch (const StoreError& e) {
         writeProblem_ = sqlite3_errmsg(db_);
-        Log::write(std::string(e.what()) + " (found at open; the game goes on without saving)");
+        Log::warn(std::string(e.what()) + " (found at open; the game goes on without saving)");
     }
 }
 

@@ -13,7 +13,7 @@ void callHandler(const UiHandler& handler, const std::string& argument) {
     }
     GameObject* target = handler.target.get();
     if (target == nullptr) {
-        Log::write("ui: the object of handler \"" + handler.operation + "\" is gone");
+        Log::warn("ui: the object of handler \"" + handler.operation + "\" is gone");
         return;
     }
     for (auto& c : target->components()) {
@@ -29,8 +29,8 @@ void callHandler(const UiHandler& handler, const std::string& argument) {
                                  [&] { method->call(*c, argument); });
         return;
     }
-    Log::write("ui: \"" + target->name() + "\" has no " + handler.component + "." +
-               handler.operation);
+    Log::warn("ui: \"" + target->name() + "\" has no " + handler.component + "." +
+              handler.operation);
 }
 
 void Canvas::awake() {

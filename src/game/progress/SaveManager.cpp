@@ -58,8 +58,8 @@ void SaveManager::Load() {
         text = world().store().get(kSaveKey);
     } catch (const engine::StoreError& e) {
         if (!readFailed_) {
-            engine::Log::write(std::string("SaveManager: the stored progress cannot be read (") +
-                               e.what() + "); nothing is saved over it");
+            engine::Log::warn(std::string("SaveManager: the stored progress cannot be read (") +
+                              e.what() + "); nothing is saved over it");
         }
         readFailed_ = true;
         return;
@@ -146,7 +146,7 @@ void SaveManager::Save() {
         return;
     }
     if (saveProblem_) {
-        engine::Log::write("SaveManager: the progress is saved again");
+        engine::Log::warn("SaveManager: the progress is saved again");
     }
     saveProblem_.reset();
     unsavedText_.clear();
@@ -154,8 +154,8 @@ void SaveManager::Save() {
 
 void SaveManager::noteSaveFailure(const std::string& reason) {
     if (!saveProblem_) {
-        engine::Log::write("SaveManager: the progress cannot be saved (" + reason +
-                           "); trying again at the next change");
+        engine::Log::warn("SaveManager: the progress cannot be saved (" + reason +
+                          "); trying again at the next change");
     }
     saveProblem_ = reason;
 }
@@ -198,11 +198,11 @@ void SaveManager::keepUnreadable(const std::string& text, const std::string& rea
         }
         store.set(key, text);
     } catch (const engine::StoreError& e) {
-        engine::Log::write(std::string("SaveManager: could not keep the unreadable record: ") +
-                           e.what());
+        engine::Log::warn(std::string("SaveManager: could not keep the unreadable record: ") +
+                          e.what());
     }
-    engine::Log::write("SaveManager: the stored progress could not be read in full (" + reason +
-                       "); kept it under \"" + key + "\"");
+    engine::Log::warn("SaveManager: the stored progress could not be read in full (" + reason +
+                      "); kept it under \"" + key + "\"");
 }
 
 TESS_REGISTER_COMPONENT(SaveManager, "SaveManager", {

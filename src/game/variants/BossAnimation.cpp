@@ -34,6 +34,11 @@ bool BossAnimation::sfxOn() const {
 
 void BossAnimation::update() {
     if (numOfHits < 1 && !hasExploded) {
+        // The boss's end is settled first, so that a scene lacking its skeleton or the paddle still
+        // loses the boss and can be won.
+        world().destroy(gameObject(), kRemovalDelay);
+        hasExploded = true;
+        isHit = false;
         engine::SkeletonAnimation& skeleton =
             core::requireRef(skeletonAnimation, "BossAnimation.skeletonAnimation");
         skeleton.clearTrack(1);
@@ -41,9 +46,7 @@ void BossAnimation::update() {
         if (sfxOn()) {
             core::playSfxOn(world(), "MusicHandler", "Sounds/Sfx/bossExp", true);
         }
-        world().destroy(gameObject(), kRemovalDelay);
-        hasExploded = true;
-        isHit = false;
+        return;
     }
     if (isHit && !hasExploded) {
         core::requireRef(skeletonAnimation, "BossAnimation.skeletonAnimation")

@@ -94,13 +94,34 @@ TEST_F(HostileContent, NumbersOutsideTheirRangeAreRefusedNamingTheField) {
          "field \"number\": integer out of range: 18446744073709551615"},
         {R"({"name": "X", "components": [{"type": "Recorder", "number": -2147483649}]})",
          "integer out of range"},
+        {R"({"name": 5})", "a name is a text, not 5"},
+        {R"("X")", "objects: an object is written as {...}, not as \"X\""},
+        {R"({"name": "X", "children": [{"name": ["Y"]}]})", "X: a name is a text"},
+        {R"({"name": "X", "children": "b"})", "X: an object is written as {...}, not as \"b\""},
     };
     for (const auto& [object, expected] : cases) {
+        SCOPED_TRACE(object);
         write("bad.json", std::string(R"({"scene": "Bad", "objects": [)") + object + "]}");
         const std::string error = loadError("Bad");
         EXPECT_NE(error.find(expected), std::string::npos) << object << " gave: " << error;
         EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
     }
+}
+
+// A load asked for during play is checked first; bad content of any JSON type is refused there and
+// the running scene goes on.
+TEST_F(HostileContent, AQueuedLoadOfAValueOfTheWrongTypeKeepsTheRunningScene) {
+    write("good.json", R"({"scene": "Good", "objects": [{"name": "Stays"}]})");
+    write("bad.json", R"({"scene": "Bad", "objects": [{"name": {"deep": 1}}]})");
+    engine::WorldConfig config = testsupport::fixtureConfig();
+    config.contentDir = root.string();
+    engine::World world(config);
+    world.loadSceneNow("Good");
+    EXPECT_TRUE(world.loadScene("Bad"));
+    world.step(1.0f / 60);
+    EXPECT_EQ(world.activeSceneName(), "Good");
+    EXPECT_NE(world.find("Stays"), nullptr);
+    EXPECT_TRUE(log.contains("a name is a text"));
 }
 
 TEST(JsonNestingDepth, CountsBracketsOutsideStringsOnly) {

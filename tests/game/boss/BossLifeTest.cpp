@@ -69,6 +69,26 @@ TEST(BossAnimation, TwentyHitsExplodeTheBossWhichFightsOnForThreeSecondsThenGoes
     EXPECT_TRUE(lw.counter().hasWon());
 }
 
+TEST(BossAnimation, ABossWithoutItsSkeletonStillGoesAndTheLevelCanBeWon) {
+    const testlevel::json bare = {{"name", "Boss"},
+                                  {"tag", "Boss"},
+                                  {"layer", "Wall"},
+                                  {"position", {3.0, 13.0}},
+                                  {"components",
+                                   {{{"type", "BoxCollider2D"}, {"size", {2.0, 1.0}}},
+                                    {{"type", "Boss"}, {"numOfHits", 1}},
+                                    {{"type", "BossShooting"}, {"bullet", "BossBullet Volt"}},
+                                    {{"type", "BossAnimation"}, {"numOfHits", 1}}}}};
+    LevelWorld lw(bossLevel({bare}));
+    engine::LogCapture log;
+    lw.step();
+    EXPECT_TRUE(log.contains("has no")) << "the missing skeleton is named";
+    strike(lw, "Boss", lw.ballObject());
+    lw.stepSeconds(3.1f);
+    EXPECT_EQ(lw.world().find("Boss"), nullptr);
+    EXPECT_TRUE(lw.counter().hasWon());
+}
+
 TEST(BossAnimation, StrikesWithinOneFrameGiveOneHitAndOneSound) {
     LevelWorld lw(bossLevel({boss("Boss", 3.0f, 13.0f)}));
     lw.step();

@@ -23,9 +23,10 @@ TEST(MenuFlowSim, FromTheMainMenuThroughTheGridToLevelThreeAfterTheAdvert) {
     std::filesystem::remove_all(data);
     const std::string script =
         std::string(TESSAROLL_TEST_FIXTURES) + "/flow/menus_to_level3.script";
-    SimRun run = runSim("--level 'Main Menu' --input '" + script +
-                            "' --autoplay --frames 40000 --data-dir '" + data.string() + "'",
-                        true);
+    SimRun run =
+        runSim("--level 'Main Menu' --input '" + script +
+                   "' --autoplay --verbose --frames 40000 --data-dir '" + data.string() + "'",
+               true);
     ASSERT_EQ(run.status, 0) << run.out;
     const std::string json = run.out.substr(run.out.rfind("{\"digest\""));
     const nlohmann::json out = nlohmann::json::parse(json);

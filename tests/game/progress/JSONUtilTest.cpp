@@ -75,6 +75,7 @@ TEST(JSONUtilRead, FailsAsAWhole) {
         {"not a number", "{\"myKey\":[\"0\",\"0\",\"3 stars\"]}", "element 2"},
         {"empty text", "{\"myKey\":[\"\"]}", "element 0"},
         {"fraction", "{\"myKey\":[\"1.0\"]}", "1.0"},
+        {"number past any type", "{\"myKey\":[], \"x\": 1E400}", "number overflow"},
     };
     for (const Case& c : cases) {
         try {
