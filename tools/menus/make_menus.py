@@ -117,6 +117,15 @@ def lobby_music():
         {"type": "LobbyMusic"}]}
 
 
+# Escape presses the first of these that shows: the options panel's way back, then the menu's.
+OPTIONS_BACK = ["OptionsCanvas/Options/LegendPage/LegendBackButton",
+                "OptionsCanvas/Options/OptionsPage/CloseButton"]
+
+
+def back_key(*buttons):
+    return {"name": "BackKey", "components": [{"type": "BackKey", "buttons": list(buttons)}]}
+
+
 def write(name, doc, one_line=lambda item: False):
     """Writes a scene; objects that `one_line` picks (the 500 tiles) take a line each."""
     kept = {}
@@ -239,18 +248,17 @@ def main_menu():
                               handler(sl, "SceneLoader", "SaveGame")),
                   icon_button("LoadButton", "UI/iconLoad", "Load", (-120, -770),
                               handler(sl, "SceneLoader", "LoadGame")),
-                  icon_button("ShareButton", "UI/iconShare", "Share", (120, -770), {}),
+                  icon_button("ShareButton", "UI/iconShare", "Share", (120, -770),
+                              handler("ShareAndRate", "ShareAndRate", "StartShare")),
                   icon_button("QuitButton", "UI/iconQuit", "Quit", (360, -770),
                               handler(sl, "SceneLoader", "LoadQuitScene")),
               ]}
-    share = canvas["children"][10]
-    share["components"][2] = {"type": "Button"}
     write("main_menu.json", {
         "scene": "Main Menu",
         "include": ["Options Panel", "Menu Services"],
         "objects": [camera()] + loaders() + [lobby_music(), canvas,
-                    {"name": "BackKey", "components": [
-                        {"type": "BackKey", "button": "Canvas/QuitButton"}]}]})
+                    {"name": "ShareAndRate", "components": [{"type": "ShareAndRate"}]},
+                    back_key(*OPTIONS_BACK, "Canvas/QuitButton")]})
 
 
 def grid_y(n):
@@ -316,8 +324,7 @@ def level_menu():
         "objects": [camera()] + loaders() + [
                     {"name": "LevelMenu", "components": [{"type": "LevelMenu"}]},
                     lobby_music(), canvas,
-                    {"name": "BackKey", "components": [
-                        {"type": "BackKey", "button": "Canvas/Header/HomeButton"}]}]},
+                    back_key(*OPTIONS_BACK, "Canvas/Header/HomeButton")]},
           one_line=lambda item: item.get("name", "").startswith("Level "))
     # The animator slides the grid to the top of the next or previous world and rests in
     # "temp_state", where the level menu clears the flags.
@@ -362,8 +369,7 @@ def are_you_sure():
         "objects": [camera(), {"name": "MusicHandler", "components": [
             {"type": "AudioSource", "volume": 1.0}]},
                     {"name": "ExitScene", "components": [{"type": "ExitScene"}]}, canvas,
-                    {"name": "BackKey", "components": [
-                        {"type": "BackKey", "button": "Canvas/NoButton"}]}]})
+                    back_key("Canvas/NoButton")]})
 
 
 def end_scene():
@@ -386,13 +392,15 @@ def end_scene():
                            panel1, panel2, btn]}
     write("end_scene.json", {
         "scene": "EndScene",
+        # The options panel stays closed here; its music switch tells the menu music to play.
+        "include": ["Options Panel"],
         "objects": [camera(), {"name": "EndLoader", "components": [{"type": "SceneLoader1"}]},
-                    canvas,
+                    {"name": "MusicHandler", "components": [{"type": "AudioSource", "volume": 1.0}]},
+                    lobby_music(), canvas,
                     {"name": "Ending", "components": [{
                         "type": "EndScene", "endPanel1": "Canvas/EndPanel1",
                         "endPanel2": "Canvas/EndPanel2", "button": "Canvas/EndButton"}]},
-                    {"name": "BackKey", "components": [
-                        {"type": "BackKey", "button": "Canvas/EndButton"}]}]})
+                    back_key("Canvas/EndButton")]})
     with open(os.path.join(ANIM, "EndButton.json"), "w") as f:
         json.dump({"parameters": {"shouldGoUp": False}, "default": "Down", "states": [
             {"name": "Down", "clip": {"tracks": [

@@ -1,5 +1,6 @@
 #include "game/scenes/BackKey.h"
 
+#include "engine/log/Log.h"
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiElements.h"
@@ -9,11 +10,15 @@ void BackKey::update() {
     if (!world().input().keyPressedThisFrame("escape")) {
         return;
     }
-    engine::GameObject& control = core::requireRef(button, "BackKey.button");
-    // A control hidden behind an open panel or an advert is not pressed.
-    if (control.activeInHierarchy()) {
-        core::requireComponent<engine::Button>(control).click();
+    for (const auto& ref : buttons) {
+        engine::GameObject* control = ref.get();
+        // A control hidden behind an open panel or an advert is not pressed.
+        if (control != nullptr && control->activeInHierarchy()) {
+            core::requireComponent<engine::Button>(*control).click();
+            return;
+        }
     }
+    engine::Log::write("BackKey: no back control of the scene is showing");
 }
 
-TESS_REGISTER_COMPONENT(BackKey, "BackKey", { b.field("button", &BackKey::button); })
+TESS_REGISTER_COMPONENT(BackKey, "BackKey", { b.field("buttons", &BackKey::buttons); })

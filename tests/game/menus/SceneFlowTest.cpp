@@ -82,6 +82,25 @@ TEST(BackKey, EscapeInTheMainMenuAsksBeforeQuittingAndTheQuestionGoesBack) {
     EXPECT_TRUE(w.world().quitRequested());
 }
 
+TEST(BackKey, EscapeClosesTheOptionsPanelPageByPageBeforeLeaving) {
+    menutest::MenuWorld w("Main Menu");
+    w.step();
+    w.click("OptionsButton");
+    w.click("LegendButton");
+    auto escape = [&] {
+        w.world().input().pressKey("escape");
+        w.step(2);
+    };
+    escape();
+    EXPECT_TRUE(w.obj("OptionsPage").activeSelf());
+    EXPECT_TRUE(w.obj("Options").activeSelf());
+    escape();
+    EXPECT_FALSE(w.obj("Options").activeSelf());
+    EXPECT_EQ(w.scene(), "Main Menu");
+    escape();
+    EXPECT_EQ(w.scene(), "Are you sure");
+}
+
 TEST(BackKey, EscapeInTheLevelGridGoesBackToTheMainMenu) {
     menutest::MenuWorld w("Level Menu");
     w.step();
