@@ -23,7 +23,7 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target tessaroll tess_art tess_sounds >/dev/null
+cmake --build "$build" -j4 --target tessaroll tess_art tess_sounds >/dev/null
 cc -O2 -o "$build/frontend-probe" "$root/bench/frontend_probe.c" -lX11 -lXext -lXtst
 
 work="$(mktemp -d)"

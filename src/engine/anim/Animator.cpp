@@ -8,6 +8,7 @@ namespace engine {
 
 void Animator::setBool(const std::string& name, bool value) {
     bools_[name] = value;
+    settled_ = false;
     if (controller_ && controller_->parameters.count(name) == 0 &&
         unknownParameters_.insert(name).second) {
         Log::warn("anim: controller \"" + controllerPath_ + "\" of \"" + gameObject().name() +
@@ -63,6 +64,7 @@ bool Animator::ensureController() {
     for (const auto& [name, value] : controller_->parameters) {
         bools_.emplace(name, value);
     }
+    settled_ = false;
     return true;
 }
 
@@ -81,12 +83,18 @@ void Animator::onEnable() {
 void Animator::enterState(const AnimState& state) {
     state_ = &state;
     currentState_ = state.name;
+    settled_ = false;
     player_.play(state.clip, gameObject(), state.clip.loop);
 }
 
 const AnimTransition* Animator::transitionThatHolds() const {
+    if (settled_) {
+        return nullptr;
+    }
+    bool timed = false;
     for (const AnimTransition& t : controller_->transitions) {
         bool fromHere = t.from == "any" ? t.to != currentState_ : t.from == currentState_;
+        timed = timed || (fromHere && t.exitTime);
         if (!fromHere || (t.exitTime && player_.time() < state_->clip.duration)) {
             continue;
         }
@@ -98,6 +106,7 @@ const AnimTransition* Animator::transitionThatHolds() const {
             return &t;
         }
     }
+    settled_ = !timed;
     return nullptr;
 }
 

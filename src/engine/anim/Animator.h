@@ -52,6 +52,9 @@ class Animator final : public Component {
     std::set<std::string> unknownParameters_;
     std::string currentState_;
     const AnimState* state_ = nullptr;
+    // No transition held at the last check, and none could begin to hold without a parameter or
+    // the state changing (none waits on the clip's end): the check can be skipped.
+    mutable bool settled_ = false;
     ClipPlayer player_;
     bool loadFailed_ = false;
 };

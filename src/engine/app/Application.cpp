@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -60,6 +61,24 @@ bool noGraphicsDevice() {
 #endif
 }
 
+// Nothing in the game is typed, so the X input method needs no compose table, whose reading
+// costs more than the rest of the window's set-up. The variable is set only while the video
+// starts, so programs the game opens later see the user's own.
+bool initVideoWithoutComposeTable() {
+    const char* before = std::getenv("XCOMPOSEFILE");
+    if (before == nullptr) {
+        setenv("XCOMPOSEFILE", "/dev/null", 1);
+    }
+    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (before == nullptr) {
+        unsetenv("XCOMPOSEFILE");
+    }
+    if (ok) {
+        SDL_StopTextInput();
+    }
+    return ok;
+}
+
 // Asks for the pictures of the frame the world would show in a window of that size.
 std::unique_ptr<PictureLoader> preloadPictures(const World& world, int width, int height) {
     auto loader = std::make_unique<PictureLoader>();
@@ -98,7 +117,7 @@ Application::Application(World& world, WindowOptions options)
     IMG_Init(IMG_INIT_PNG);
     // A scene loaded before the window opens starts decoding its pictures while the window opens.
     std::unique_ptr<PictureLoader> early = preloadPictures(world_, options_.width, options_.height);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!initVideoWithoutComposeTable()) {
         throw AppError(std::string("app: no video: ") + SDL_GetError());
     }
     // The software renderer shows its picture through the window system directly, not through a GL
@@ -135,11 +154,7 @@ Application::Application(World& world, WindowOptions options)
     pacer_ = FramePacer(vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
     renderer_->textures().adopt(std::move(early));
-    // A black picture at once: the window system sets up the window's first picture while the
-    // scene's pictures are still being decoded.
-    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-    SDL_RenderClear(sdlRenderer_);
-    SDL_RenderPresent(sdlRenderer_);
+    // No placeholder picture: the first frame that runs is drawn and shown at once.
     refreshLayout();
     // Until the player touches, the pointer rests at the bottom middle of the view.
     world_.input().setPointerPosition({layout_.view().width * 0.5f, layout_.view().height});
@@ -349,10 +364,29 @@ bool Application::runFrame() {
     for (const Shot& shot : shots) {
         writeScreenshot(shot.path, shot.superSize);
     }
+    stillFrames_ = draw ? 0 : stillFrames_ + 1;
     if (options_.realTime) {
         pacer_.endFrame(draw);
+        waitWhileStill();
     }
     return true;
+}
+
+// A paused game on a picture that has stood still for half a second has nothing to do until an
+// event comes or a routine's real-time wait ends; it waits for either instead of running 60
+// frames a second. The wait is no longer than the longest frame, so the time it adds up stays
+// true.
+void Application::waitWhileStill() {
+    constexpr int kStillFrames = 30;
+    if (stillFrames_ < kStillFrames || world_.time().timeScale() > 0.0f) {
+        return;
+    }
+    double wake = std::min(world_.realSecondsUntilNextWake(),
+                           static_cast<double>(Time::kMaxFrameTime) - 1.0 / 60.0);
+    int ms = static_cast<int>(wake * 1000.0);
+    if (ms > 0) {
+        SDL_WaitEventTimeout(nullptr, ms);
+    }
 }
 
 void Application::run() {

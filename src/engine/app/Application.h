@@ -93,6 +93,7 @@ class Application final : public ScreenCapture {
     // Desktop shortcuts the game never sees: true when the key was one of them.
     bool handleShortcut(const SDL_Event& event, bool& keepRunning);
     void refreshLayout();
+    void waitWhileStill();
 
     World& world_;
     WindowOptions options_;
@@ -106,6 +107,7 @@ class Application final : public ScreenCapture {
     Vec2 pixelScale_{1.0f, 1.0f};
     DrawList lastDrawn_;
     bool mustRedraw_ = true;
+    int stillFrames_ = 0;  // frames in a row that drew nothing
     bool minimised_ = false;
     long framesPresented_ = 0;
     std::vector<Shot> shots_;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -36,8 +38,17 @@ std::string lastPart(const std::string& path) {
 }
 }  // namespace
 
+struct Resources::Documents {
+    std::map<std::string, nlohmann::json> manifest;
+    std::map<std::string, std::optional<nlohmann::json>> settings;
+};
+
 Resources::Resources(std::string contentDir, std::string assetDir)
-    : contentDir_(std::move(contentDir)), assetDir_(std::move(assetDir)) {}
+    : contentDir_(std::move(contentDir)),
+      assetDir_(std::move(assetDir)),
+      documents_(std::make_unique<Documents>()) {}
+
+Resources::~Resources() = default;
 
 void Resources::loadSpriteManifest() {
     if (manifestLoaded_) {
@@ -51,7 +62,7 @@ void Resources::loadSpriteManifest() {
     try {
         nlohmann::json doc = nlohmann::json::parse(in);
         for (auto it = doc.begin(); it != doc.end(); ++it) {
-            manifest_[it.key()] = it.value();
+            documents_->manifest[it.key()] = it.value();
         }
     } catch (const std::exception& e) {
         Log::warn(std::string("resources: sprite manifest unreadable: ") + e.what());
@@ -81,8 +92,8 @@ std::shared_ptr<const Sprite> Resources::sprite(const std::string& path) {
     auto sprite = std::make_shared<Sprite>();
     sprite->name = lastPart(path);
     sprite->path = path;
-    auto entry = manifest_.find(path);
-    if (entry != manifest_.end()) {
+    auto entry = documents_->manifest.find(path);
+    if (entry != documents_->manifest.end()) {
         sprite->file = assetDir_ + "/" + entry->second.value("file", path + ".png");
         sprite->pixelsPerUnit = entry->second.value("pixelsPerUnit", 100.0f);
     } else {
@@ -125,8 +136,8 @@ std::shared_ptr<const AudioClip> Resources::audioClip(const std::string& path) {
 }
 
 const nlohmann::json* Resources::settings(const std::string& path) {
-    auto cached = settings_.find(path);
-    if (cached == settings_.end()) {
+    auto cached = documents_->settings.find(path);
+    if (cached == documents_->settings.end()) {
         std::optional<nlohmann::json> value;
         std::ifstream in(contentDir_ + "/settings/" + path + ".json");
         if (!in) {
@@ -138,7 +149,7 @@ const nlohmann::json* Resources::settings(const std::string& path) {
                 Log::warn("resources: settings \"" + path + "\" unreadable: " + e.what());
             }
         }
-        cached = settings_.emplace(path, std::move(value)).first;
+        cached = documents_->settings.emplace(path, std::move(value)).first;
     }
     return cached->second ? &*cached->second : nullptr;
 }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -31,6 +31,9 @@ struct AudioClip {
 class Resources {
   public:
     Resources(std::string contentDir, std::string assetDir);
+    ~Resources();
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
 
     std::shared_ptr<const Sprite> sprite(const std::string& path);
     std::shared_ptr<const AudioClip> audioClip(const std::string& path);
@@ -51,10 +54,12 @@ class Resources {
     std::string contentDir_;
     std::string assetDir_;
     bool manifestLoaded_ = false;
-    std::map<std::string, nlohmann::json> manifest_;
+    // The parsed documents live in the source file, so that this header needs only the JSON
+    // forward declarations.
+    struct Documents;
+    std::unique_ptr<Documents> documents_;
     std::map<std::string, std::shared_ptr<const Sprite>> sprites_;
     std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
-    std::map<std::string, std::optional<nlohmann::json>> settings_;
 };
 
 }  // namespace engine

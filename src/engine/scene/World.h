@@ -107,6 +107,10 @@ class World {
     }
     void applicationFocus(bool focused);
     void applicationPause(bool paused);
+    // While the world's time stands still: the real seconds until a routine waiting on real time
+    // resumes (infinity when none does), or 0 when one waits for frames or for a condition, which
+    // needs every frame.
+    double realSecondsUntilNextWake() const;
     bool quitRequested() const { return quitRequested_; }
     void quit() { quitRequested_ = true; }
 

@@ -2,6 +2,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -137,6 +138,31 @@ bool World::advanceRoutine(RunningRoutine& r, bool endOfFrame) {
         return true;
     }
     return false;
+}
+
+double World::realSecondsUntilNextWake() const {
+    double wake = std::numeric_limits<double>::infinity();
+    for (const auto& r : routines_) {
+        if (!r->owner) {
+            continue;
+        }
+        if (!r->waiting) {
+            return 0.0;
+        }
+        switch (r->routine.steps()[r->next].wait) {
+            case Routine::WaitKind::RealSeconds:
+                wake = std::min(wake, std::max(0.0, r->resumeAt - time_.realtime()));
+                break;
+            case Routine::WaitKind::ScaledSeconds:
+                if (time_.timeScale() > 0.0f) {
+                    return 0.0;
+                }
+                break;
+            default:
+                return 0.0;
+        }
+    }
+    return wake;
 }
 
 void World::runRoutines(bool endOfFrame) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/TestSupport.h"
 #include "engine/core/RecorderComponent.h"
 #include "engine/log/Log.h"
@@ -103,12 +105,18 @@ TEST(Time, RoutinesWaitForEachKindOfCondition) {
     world.time().setTimeScale(0);
     world.stepFrames(120);
     EXPECT_EQ(seen.back(), "end-of-frame");  // scaled seconds stand still
+    // A paused world with nothing but a scaled wait needs no frame at all.
+    EXPECT_EQ(world.realSecondsUntilNextWake(), std::numeric_limits<double>::infinity());
     world.time().setTimeScale(1);
+    EXPECT_EQ(world.realSecondsUntilNextWake(), 0.0);
     world.stepFrames(31);
     EXPECT_EQ(seen.back(), "scaled");
     world.time().setTimeScale(0);
+    EXPECT_GT(world.realSecondsUntilNextWake(), 0.2);
+    EXPECT_LE(world.realSecondsUntilNextWake(), 0.25);
     world.stepFrames(16);
-    EXPECT_EQ(seen.back(), "real");  // real seconds run while paused
+    EXPECT_EQ(seen.back(), "real");                    // real seconds run while paused
+    EXPECT_EQ(world.realSecondsUntilNextWake(), 0.0);  // a condition is checked every frame
     world.stepFrames(10);
     EXPECT_EQ(seen.back(), "real");
     flag = true;
