@@ -20,7 +20,11 @@ class Input {
     float screenHeight() const { return screenHeight_; }
     bool pointerHeld() const { return held_; }
     bool pointerPressedThisFrame() const { return pressed_; }
-    bool pointerReleasedThisFrame() const { return released_; }
+    // A release counts for the game only when its press was its own: a press that began in the
+    // scene before a load, or that a control of the user interface took, ends without one.
+    bool pointerReleasedThisFrame() const { return released_ && !releaseStale_; }
+    // Every release, stale or not, for the user interface that follows gestures itself.
+    bool rawPointerReleasedThisFrame() const { return released_; }
     bool keyPressedThisFrame(const std::string& key) const { return keys_.count(key) > 0; }
 
     void setScreenSize(float width, float height) {
@@ -31,10 +35,19 @@ class Input {
     void pressPointer() {
         held_ = true;
         pressed_ = true;
+        pressStale_ = false;
     }
     void releasePointer() {
         held_ = false;
         released_ = true;
+        releaseStale_ = pressStale_;
+        pressStale_ = false;
+    }
+    // Called when a scene has been loaded: the press still held belongs to the scene that went.
+    void sceneLoaded() {
+        if (held_) {
+            pressStale_ = true;
+        }
     }
     void pressKey(const std::string& key) { keys_.insert(key); }
     // While a finger works a control, the paddle must not follow it onto the control.
@@ -46,6 +59,9 @@ class Input {
     // The user interface takes a press that lands on one of its controls, so the game does not
     // see it as a touch of the playfield.
     void consumePointer() {
+        if (pressed_ && held_) {
+            pressStale_ = true;
+        }
         pressed_ = false;
         released_ = false;
     }
@@ -54,6 +70,7 @@ class Input {
     void endFrame() {
         pressed_ = false;
         released_ = false;
+        releaseStale_ = false;
         keys_.clear();
     }
 
@@ -66,6 +83,8 @@ class Input {
     bool held_ = false;
     bool pressed_ = false;
     bool released_ = false;
+    bool pressStale_ = false;
+    bool releaseStale_ = false;
     std::set<std::string> keys_;
 };
 

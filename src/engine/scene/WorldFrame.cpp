@@ -205,6 +205,7 @@ void World::performSceneLoad(const std::string& name, bool throwOnError) {
                                       [](const Invocation& i) { return !i.target; }),
                        invocations_.end());
     activeScene_ = name;
+    input_.sceneLoaded();
     scenes_->instantiateScene(name);
 }
 

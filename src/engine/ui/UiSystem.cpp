@@ -26,7 +26,7 @@ void UiSystem::frameStart(World& world) {
     }
     Vec2 point = pointerToCanvas(real, input.screenWidth(), input.screenHeight());
     bool pressed = input.pointerPressedThisFrame();
-    bool released = input.pointerReleasedThisFrame();
+    bool released = input.rawPointerReleasedThisFrame();
 
     if (pressed) {
         press(world, point);

@@ -289,3 +289,27 @@ TEST(Ball, LeavesWhenTheResultShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The click that left the last scene (Skip, a level tile, NEXT LEVEL) is let go in the new one.
+TEST(Ball, AReleaseOfAPressFromTheSceneBeforeDoesNotLaunch) {
+    LevelWorld lw({testlevel::SceneSpec{}, testlevel::SceneSpec{"Level 8"}});
+    lw.step(30);
+    lw.fingerAtWorldX(0.0f);
+    lw.input().pressPointer();
+    lw.step();
+    lw.world().loadScene("Level 8");
+    lw.step(30);
+    lw.input().releasePointer();
+    lw.step();
+    EXPECT_EQ(lw.world().activeSceneName(), "Level 8");
+    EXPECT_EQ(lw.ball().getI(), 0);
+    EXPECT_FALSE(lw.ball().getIsLaunched());
+
+    lw.launch();
+    EXPECT_EQ(lw.ball().getI(), 1);
+    EXPECT_TRUE(lw.ball().getIsLaunched());
+}
+
+}  // namespace
