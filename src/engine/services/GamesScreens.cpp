@@ -120,6 +120,16 @@ std::string achievementState(const AchievementRow& row) {
 
 }  // namespace
 
+bool closeGamesScreen(World& world) {
+    for (const char* name : {kAchievementsScreenName, kLeaderboardsScreenName}) {
+        if (GameObject* screen = world.find(name)) {
+            world.destroy(*screen);
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string formatDay(int64_t msSinceEpoch) {
     static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

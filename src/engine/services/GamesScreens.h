@@ -30,6 +30,8 @@ constexpr const char* kLeaderboardsScreenName = "Leaderboards Screen";
 GameObject& openAchievementsScreen(World& world, const std::vector<AchievementRow>& rows);
 GameObject& openLeaderboardsScreen(World& world, const std::string& playerName,
                                    const std::vector<LeaderboardRow>& rows);
+// Closes the open screen as its Close button does, for a back key; false when none is open.
+bool closeGamesScreen(World& world);
 
 // "23 Dec 2026" in local time; "12,345,678" with thousands separators.
 std::string formatDay(int64_t msSinceEpoch);

@@ -3,11 +3,16 @@
 #include "engine/log/Log.h"
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/World.h"
+#include "engine/services/GamesScreens.h"
 #include "engine/ui/UiElements.h"
 #include "game/core/SceneAccess.h"
 
 void BackKey::update() {
     if (!world().input().keyPressedThisFrame("escape")) {
+        return;
+    }
+    // The games service's screens lie over every menu, so they are the first to go.
+    if (engine::closeGamesScreen(world())) {
         return;
     }
     for (const auto& ref : buttons) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/services/GamesScreens.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/menus/MenuWorld.h"
 #include "game/progress/Helper.h"
@@ -107,6 +108,22 @@ TEST(BackKey, EscapeInTheLevelGridGoesBackToTheMainMenu) {
     w.world().input().pressKey("escape");
     w.step(2);
     EXPECT_EQ(w.scene(), "Main Menu");
+}
+
+TEST(BackKey, EscapeClosesTheGamesServiceScreensBeforeTheMenuItself) {
+    menutest::MenuWorld w("Main Menu");
+    w.step();
+    engine::openLeaderboardsScreen(w.world(), "Local Player", {});
+    engine::openAchievementsScreen(w.world(), {});
+    w.step();
+    for (const char* screen : {engine::kAchievementsScreenName, engine::kLeaderboardsScreenName}) {
+        SCOPED_TRACE(screen);
+        ASSERT_NE(w.world().find(screen), nullptr);
+        w.world().input().pressKey("escape");
+        w.step(2);
+        EXPECT_EQ(w.world().find(screen), nullptr);
+        EXPECT_EQ(w.scene(), "Main Menu");
+    }
 }
 
 }  // namespace
