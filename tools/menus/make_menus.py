@@ -456,11 +456,14 @@ def level_flow():
                handler(sl, "SceneLoader", "ReloadLevel"), font=56),
         button("LevelsButton", "LEVELS", (165, -320), (310, 140),
                handler(sl, "SceneLoader", "LoadFirstLevel"), font=56)]
-    pause_buttons = [button("OptionsButton", "OPTIONS", (0, -292), (460, 106),
-                            handler("OptionsHandler", "OptionsHandler", "OpenOptions"), font=50)]
+    # Under RESUME, side by side: the options, and the way back to the level grid.
+    pause_buttons = [button("OptionsButton", "OPTIONS", (-155, -292), (290, 106),
+                            handler("OptionsHandler", "OptionsHandler", "OpenOptions"), font=50),
+                     button("LevelsButton", "LEVELS", (155, -292), (290, 106),
+                            handler(sl, "SceneLoader", "LoadFirstLevel"), font=50)]
     write("level_flow.json", {
         "template": "Level Flow",
-        "comment": "What a level adds to the level template for the road between levels: the controls of the result and game-over panels, the rewarded advert, the options in the pause panel.",
+        "comment": "What a level adds to the level template for the road between levels: the controls of the result and game-over panels, the rewarded advert, the options and the way back to the levels in the pause panel.",
         "include": ["Options Panel"],
         "objects": [{"name": "LoadScene", "components": [{"type": "SceneLoader"}]},
                     {"name": "AdsManager", "components": [{"type": "AdsManager"}]},

@@ -85,6 +85,20 @@ TEST_F(PauseTest, ResumingClearsThePauseButTimeStaysFrozenUntilThePanelHasClosed
     EXPECT_EQ(lw.comp<engine::AudioSource>("MusicHandler").clip()->path, "Sounds/Sfx/yes");
 }
 
+TEST_F(PauseTest, TheLevelsControlLeavesForTheLevelGridWithTheClockRunningAgain) {
+    pressPause();
+    lw.step();
+    ASSERT_EQ(timeScale(), 0.0f);
+    engine::GameObject* panelObject = lw.obj("PauseMenu").transform().find("Panel");
+    ASSERT_NE(panelObject, nullptr);
+    engine::GameObject* levels = panelObject->transform().find("LevelsButton");
+    ASSERT_NE(levels, nullptr);
+    levels->getComponent<engine::Button>()->click();
+    lw.step(2);
+    EXPECT_EQ(lw.world().activeSceneName(), "Level Menu");
+    EXPECT_EQ(timeScale(), 1.0f);
+}
+
 TEST_F(PauseTest, AfterAResumeTheBallWaitsHalfASecondBeforeALaunch) {
     pressPause();
     lw.step();
