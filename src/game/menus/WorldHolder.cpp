@@ -19,11 +19,15 @@ void WorldHolder::start() {
     const int levels = static_cast<int>(numOfStarsPerLevel->size());
     for (int n = 1; n <= levels; ++n) {
         engine::GameObject& level = core::requireChild(gameObject(), "Level " + std::to_string(n));
-        if (n <= numOfCompletedLevels + 1) {
-            core::requireComponent<engine::Button>(level).setInteractable(true);
-        }
+        const bool open = n <= numOfCompletedLevels + 1;
+        core::requireComponent<engine::Button>(level).setInteractable(open);
+        // A level not reached yet shows a padlock in place of its number and stars.
         core::requireComponent<engine::Image>(level).setSprite(world().resources().sprite(
-            "Buttons/levelButton" + std::to_string((*numOfStarsPerLevel)[n - 1])));
+            open ? "Buttons/levelButton" + std::to_string((*numOfStarsPerLevel)[n - 1])
+                 : std::string("Buttons/levelLocked")));
+        if (engine::GameObject* number = level.transform().find("Number")) {
+            number->setActive(open);
+        }
     }
     auto& rect = core::requireComponent<engine::RectTransform>(gameObject());
     const engine::Vec2 at = rect.anchoredPosition();

@@ -46,10 +46,12 @@ TEST_P(LevelGridTest, OpensEveryReachedLevelShowsItsStarsAndScrolls) {
         const std::string name = "Level " + std::to_string(n);
         EXPECT_EQ(w.comp<engine::Button>(name).interactable(), n <= c.lastOpen) << name;
         const int stars = n <= c.completed ? record.numOfStarsPerLevel[n - 1] : 0;
+        const bool open = n <= c.lastOpen;
         ASSERT_NE(w.comp<engine::Image>(name).sprite(), nullptr) << name;
         EXPECT_EQ(w.comp<engine::Image>(name).sprite()->path,
-                  "Buttons/levelButton" + std::to_string(stars))
+                  open ? "Buttons/levelButton" + std::to_string(stars) : "Buttons/levelLocked")
             << name;
+        EXPECT_EQ(w.obj(name).transform().find("Number")->activeSelf(), open) << name;
     }
     if (c.completed >= 3) {
         EXPECT_EQ(w.comp<engine::Image>("Level 3").sprite()->path, "Buttons/levelButton2");
