@@ -10,6 +10,8 @@
 
 void LevelMenu::awake() {
     core::saveManager().Load();
+    // A level left from its pause panel had stopped the clock; the grid's slides need it running.
+    world().time().setTimeScale(1.0f);
 }
 
 void LevelMenu::start() {

@@ -76,8 +76,6 @@ int SceneLoader::countLoad(MonetizationManager*& manager) {
 
 void SceneLoader::LoadFirstLevel() {
     playYes();
-    // A level left from its pause panel stopped the clock; the level grid must run.
-    world().time().setTimeScale(1.0f);
     world().loadScene("Level Menu");
 }
 
