@@ -201,7 +201,7 @@ def options_panel():
     ], active=False)
     status = node("SavingLoading", [rect(stretch=True)], [
         node("Dim", [rect(stretch=True), image("UI/dim", "#020414a0", raycast=True)]),
-        node("Card", [rect((0.5, 0.5), (0, 0), (760, 300)), image("UI/panel")]),
+        node("Card", [rect((0.5, 0.5), (0, 0), (760, 300)), image("UI/panelWide")]),
         node("SaveLoadText", [rect((0.5, 0.5), (0, 0), (700, 120)), text("", 64, FACE)])],
         active=False)
     canvas = {"name": "OptionsCanvas", "layer": "UI",
@@ -344,6 +344,15 @@ def level_menu():
             for origin in ("Idle", "temp_state"):
                 transitions.append({"from": origin, "to": state, "when": {flag: True}})
             transitions.append({"from": state, "to": "temp_state", "exitTime": True})
+    # The grid stays in "temp_state" a moment only, long enough for the finished slide's flag to
+    # be cleared, then rests in "Rest", where the next arrow's flag is not cleared before the
+    # animator reads it.
+    states[1]["clip"] = {"duration": 0.1, "tracks": []}
+    states.insert(2, {"name": "Rest"})
+    for t in transitions:
+        if t["from"] == "temp_state":
+            t["from"] = "Rest"
+    transitions.insert(0, {"from": "temp_state", "to": "Rest", "exitTime": True})
     with open(os.path.join(ANIM, "WorldHolder.json"), "w") as f:
         json.dump({"parameters": params, "default": "Idle", "states": states,
                    "transitions": transitions}, f, indent=1)

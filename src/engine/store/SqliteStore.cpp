@@ -90,9 +90,10 @@ SqliteStore::SqliteStore(const std::string& path, std::chrono::milliseconds busy
             readOnlyReason_ = reason;
         }
         if (damage) {
-            recover(*damage);
+            recover(*damage);  // sets up the fresh file to carry the entries into it
+        } else {
+            setUp();
         }
-        setUp();
         checkWrites();
     } catch (...) {
         close();

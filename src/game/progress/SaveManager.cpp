@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <utility>
 
 #include "engine/log/Log.h"
 #include "engine/scene/FieldValues.h"
@@ -32,6 +33,25 @@ std::string joined(const std::vector<std::string>& items, const char* separator)
         out += (out.empty() ? "" : separator) + item;
     }
     return out;
+}
+
+// What a field of the record is, in the player's words.
+std::string plainName(const std::string& field) {
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"numOfCompLevels", "the highest level completed"},
+        {"overallScore", "the total score"},
+        {"scorePerLevel", "a level's best score"},
+        {"numOfStarsPerLevel", "a level's stars"},
+        {"musicOn", "the music switch"},
+        {"sfxOn", "the sound-effects switch"},
+        {"previousTrack", "the last music track"},
+    };
+    for (const auto& [name, words] : kNames) {
+        if (field == name) {
+            return words;
+        }
+    }
+    return field;
 }
 
 }  // namespace
@@ -102,8 +122,12 @@ void SaveManager::readStored(const std::string& text) {
                 state.overallScore = core::saturatingAdd(state.overallScore, score);
             }
         }
+        std::vector<std::string> lost;
+        for (const std::string& field : damage.fields) {
+            lost.push_back(plainName(field));
+        }
         recordNotices_.push_back("Part of your saved progress could not be read (" +
-                                 joined(damage.fields, ", ") +
+                                 joined(lost, ", ") +
                                  "); everything else was kept, and so was a copy of the record.");
         repaired = true;
     }

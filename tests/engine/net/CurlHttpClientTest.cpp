@@ -35,6 +35,9 @@ TEST(CurlHttpClient, CutsAReplyWithoutALengthAtTheLimit) {
     EXPECT_FALSE(reply.ok());
     EXPECT_NE(reply.error.find("larger than 65536 bytes"), std::string::npos) << reply.error;
     EXPECT_TRUE(reply.body.empty());
+    // The client hung up instead of reading on: the server could not send it all.
+    EXPECT_LT(server.bytesSent(), 10u * 1024 * 1024);
+    RecordProperty("bytes_sent", std::to_string(server.bytesSent()));
 }
 
 TEST(CurlHttpClient, RefusesAReplyWhoseStatedLengthIsOverTheLimit) {

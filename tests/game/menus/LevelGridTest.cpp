@@ -83,19 +83,10 @@ TEST(LevelGrid, AWorldArrowSlidesOnceAndTheFlagsAreClearedInTheRestingState) {
     auto& animator = w.comp<engine::Animator>("World Holder");
     w.click("Right0");
     EXPECT_TRUE(animator.getBool("GoRight0")) << "the flag stays while the grid slides";
-    w.stepSeconds(1.0f);
-    EXPECT_EQ(animator.currentState(), "temp_state");
-    for (int i = 0; i <= 8; ++i) {
-        EXPECT_FALSE(animator.getBool("GoRight" + std::to_string(i)));
-        EXPECT_FALSE(animator.getBool("GoLeft" + std::to_string(i)));
+    for (int i = 0; i < 120 && animator.currentState() != "temp_state"; ++i) {
+        w.step();
     }
-    const float top = w.comp<engine::RectTransform>("World Holder").anchoredPosition().y;
-    EXPECT_FLOAT_EQ(top, 12 * 233.0f) << "one slide to the top of world 2, not more";
-    EXPECT_EQ(WorldHeader::worldAt(top), 1);
-    EXPECT_TRUE(w.obj("Left0").activeSelf());
-    EXPECT_TRUE(w.obj("Right1").activeSelf());
-    EXPECT_FALSE(w.obj("Right0").activeSelf());
-
+    ASSERT_EQ(animator.currentState(), "temp_state");
     // Flags raised in the resting state are all cleared in the next frame.
     for (int i = 0; i <= 8; ++i) {
         animator.setBool("GoRight" + std::to_string(i), true);
@@ -106,6 +97,14 @@ TEST(LevelGrid, AWorldArrowSlidesOnceAndTheFlagsAreClearedInTheRestingState) {
         EXPECT_FALSE(animator.getBool("GoRight" + std::to_string(i))) << i;
         EXPECT_FALSE(animator.getBool("GoLeft" + std::to_string(i))) << i;
     }
+    w.stepSeconds(1.0f);
+    EXPECT_EQ(animator.currentState(), "Rest");
+    const float top = w.comp<engine::RectTransform>("World Holder").anchoredPosition().y;
+    EXPECT_FLOAT_EQ(top, 12 * 233.0f) << "one slide to the top of world 2, not more";
+    EXPECT_EQ(WorldHeader::worldAt(top), 1);
+    EXPECT_TRUE(w.obj("Left0").activeSelf());
+    EXPECT_TRUE(w.obj("Right1").activeSelf());
+    EXPECT_FALSE(w.obj("Right0").activeSelf());
 }
 
 TEST(LevelGrid, EveryWorldHasItsArrowsAndTheLastLevelIsTheBoss) {

@@ -149,10 +149,10 @@ TEST_F(SaveManagerTest, AValueThatDoesNotReadCostsOnlyThatValue) {
         std::function<void(SaveState&)> expected;
     };
     const Case cases[] = {
-        {replaced("<sfxOn>false</sfxOn>", "<sfxOn>yes!</sfxOn>"), "sfxOn",
+        {replaced("<sfxOn>false</sfxOn>", "<sfxOn>yes!</sfxOn>"), "the sound-effects switch",
          [](SaveState& s) { s.sfxOn = true; }},
-        {replaced("<overallScore>", "<overallScore>x"), "overallScore", [](SaveState&) {}},
-        {replaced("<int>1017</int>", "<int>10 17</int>"), "scorePerLevel",
+        {replaced("<overallScore>", "<overallScore>x"), "the total score", [](SaveState&) {}},
+        {replaced("<int>1017</int>", "<int>10 17</int>"), "a level's best score",
          [](SaveState& s) { s.scorePerLevel[17] = 0; }},
     };
     for (const Case& c : cases) {
