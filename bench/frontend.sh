@@ -73,6 +73,8 @@ small="$(ours 540 960)"
 large="$(ours 1080 1920)"
 mkdir -p "$work/peer"
 peer="$(HOME="$work/peer" probe -- /usr/games/lbreakout2)"
+# The game's own first scene, the main menu, standing on screen.
+menu="$(probe -- "$game" --windowed 1080x1920 --data-dir "$work/data")"
 
 frames() { # RENDER_DRIVER
   SDL_RENDER_DRIVER="$1" "$game" "${level[@]}" --windowed 1080x1920 --data-dir "$work/data" \
@@ -95,3 +97,16 @@ for r in software opengl; do
   printf '  %-10s median %7s ms   p99 %7s ms   (%s frames)\n' "$r" \
     "$(json "$s" drawnMedianMs)" "$(json "$s" drawnP99Ms)" "$(json "$s" drawnFrames)"
 done
+
+# The figures beside their references, for bench/run-all.sh.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "n/a"}'; }
+printf '\nfigure: first presented frame 1080x1920 / lbreakout2 = %s (%s ms vs %s ms)\n' \
+  "$(ratio "$(json "$large" firstFrameMs)" "$(json "$peer" firstFrameMs)")" \
+  "$(json "$large" firstFrameMs)" "$(json "$peer" firstFrameMs)"
+printf 'figure: resident memory after 10 s 1080x1920 / lbreakout2 = %s (%s MiB vs %s MiB)\n' \
+  "$(ratio "$(json "$large" rssMiB)" "$(json "$peer" rssMiB)")" \
+  "$(json "$large" rssMiB)" "$(json "$peer" rssMiB)"
+printf 'figure: processor while paused (%%) = %s\n' "$(json "$large" cpuPercent)"
+printf 'figure: processor on the main menu (%%) = %s\n' "$(json "$menu" cpuPercent)"
+printf 'figure: software renderer frame at 1080x1920, p99 (ms) = %s\n' \
+  "$(json "$stats_software" drawnP99Ms)"

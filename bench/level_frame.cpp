@@ -269,7 +269,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
-                means[run.run_name.function_name] = run.GetAdjustedRealTime();
+                means[run.run_name.function_name] = run.GetAdjustedCPUTime();
             }
             auto rate = run.counters.find("game_seconds_per_second");
             if (rate != run.counters.end()) {

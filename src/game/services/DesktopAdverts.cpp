@@ -1,5 +1,7 @@
 #include "game/services/DesktopAdverts.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 
 #include "engine/scene/World.h"
