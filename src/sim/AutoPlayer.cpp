@@ -72,10 +72,12 @@ float AutoPlayer::score(const Shot& shot) {
             // Higher strikes dig a channel up through the wall, and a ball that gets behind the
             // wall breaks brick after brick before it comes back.
             // Being behind the bricks is worth the more, the more bricks there are to be behind.
+            // On a full board the height counts strongly and a long way round costs dearly: a
+            // near, high strike deepens a channel, where a far one spreads hits across the front.
             const float behind = path.overTheTop ? 80.0f * wall : 0.0f;
-            const float worth = 100.0f + behind + 25.0f * (path.at.y - 10.0f);
+            const float worth = 100.0f + behind + 50.0f * (path.at.y - 10.0f);
             value += worth /
-                     (1.0f + path.distance / 25.0f + 0.25f * static_cast<float>(path.sideBounces));
+                     (1.0f + path.distance / 10.0f + 0.25f * static_cast<float>(path.sideBounces));
         } else if (path.end == ShotPath::End::Obstacle) {
             value += 5.0f;
         }
@@ -83,7 +85,7 @@ float AutoPlayer::score(const Shot& shot) {
     }
     // A little of the seed's own taste, so that equal choices differ between seeds and no loop of
     // the same rebound repeats for ever.
-    return sum / 3.0f + 2.0f * jitter();
+    return sum / 3.0f + 3.0f * jitter();
 }
 
 bool AutoPlayer::seePaddle(engine::World& world, PaddleView& view) {
