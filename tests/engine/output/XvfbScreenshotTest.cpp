@@ -47,7 +47,7 @@ TEST_F(XvfbWindowTest, TheProbeSceneKeepsItsAspectWithBarsInEveryWindowShape) {
         {1920, 1080, {656, 0, 608, 1080}, 100, "opengl"},  // llvmpipe without a GPU
     };
     for (const WindowCase& c : cases) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TESSAROLL_SANITIZED)
         // Mesa's software GL keeps allocations past its unloading, which the leak check cannot
         // tell from ours; the sanitizer run covers the SDL renderer paths.
         if (c.renderDriver[0] != '\0') {
