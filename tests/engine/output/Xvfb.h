@@ -1,7 +1,9 @@
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,16 @@
 #include <string>
 
 // Window tests under a virtual X display: the display itself and a scoped environment setting.
+
+// Under the sanitizers the display libraries fork helpers (D-Bus) from the threaded test process,
+// and a child forked while another thread holds the sanitizer allocator's lock never reaches exec;
+// the window pictures are taken by the default suite.
+#if defined(TESSAROLL_SANITIZED)
+#define SKIP_REAL_WINDOW_UNDER_SANITIZERS() \
+    GTEST_SKIP() << "real-window test: the default suite runs it"
+#else
+#define SKIP_REAL_WINDOW_UNDER_SANITIZERS() static_cast<void>(0)
+#endif
 namespace outputtest {
 
 // A virtual X display of our own, on whatever display number is free.
@@ -21,15 +33,21 @@ class Xvfb {
         if (pipe(fds) != 0) {
             return;
         }
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            freopen("/dev/null", "w", stderr);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x2048x24",
-                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
+        // Spawned rather than forked: a forked child of this threaded process could block in the
+        // allocator before it reaches exec, under the sanitizers.
+        std::string fd = std::to_string(fds[1]);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                              "1920x2048x24", "-nolisten",  "tcp",      "-noreset", nullptr};
+        pid_t child = -1;
+        if (posix_spawnp(&child, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv),
+                         environ) == 0) {
+            pid_ = child;
         }
+        posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         std::string number;
         pollfd p{fds[0], POLLIN, 0};

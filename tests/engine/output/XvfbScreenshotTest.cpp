@@ -14,6 +14,7 @@ namespace {
 class XvfbWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        SKIP_REAL_WINDOW_UNDER_SANITIZERS();
         ASSERT_FALSE(xvfb.display().empty())
             << "Xvfb did not start (scripts/install-deps installs it)";
     }

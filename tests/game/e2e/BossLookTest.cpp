@@ -26,6 +26,7 @@ constexpr int kHeight = 960;
 class BossLookTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        SKIP_REAL_WINDOW_UNDER_SANITIZERS();
         ASSERT_FALSE(xvfb.display().empty())
             << "Xvfb did not start (scripts/install-deps installs it)";
         if (!haveGameArt()) {

@@ -33,6 +33,7 @@ float py(float y) {
 class WorldLookTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        SKIP_REAL_WINDOW_UNDER_SANITIZERS();
         ASSERT_FALSE(xvfb.display().empty())
             << "Xvfb did not start (scripts/install-deps installs it)";
         if (!haveGameArt()) {

@@ -21,6 +21,7 @@ namespace {
 class MenuWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        SKIP_REAL_WINDOW_UNDER_SANITIZERS();
         ASSERT_FALSE(xvfb.display().empty())
             << "Xvfb did not start (scripts/install-deps installs it)";
     }
