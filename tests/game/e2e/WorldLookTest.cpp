@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "engine/output/OutputFixture.h"
-#include "engine/scene/World.h"
-#include "engine/services/MemoryGamesService.h"
-#include "engine/services/Services.h"
-#include "game/scenes/Boot.h"
+#include "game/menus/MenuWorld.h"
 #include "game/support/GameWindowTest.h"
 
 using namespace outputtest;
@@ -22,13 +19,8 @@ class WorldLookTest : public GameWindowTest {
   protected:
     // Opens the level, lets it settle and takes its picture.
     std::unique_ptr<Picture> look(const std::string& level, const std::string& name) {
-        engine::MemoryGamesService levelGames;
-        engine::Services levelServices;
-        levelServices.games = &levelGames;
-        engine::World levelWorld;
-        levelWorld.setServices(&levelServices);
-        bootInto(levelWorld, level);
-        openWindow(levelWorld);
+        menutest::MenuWorld game(level);
+        openWindow(game.world());
         frames(40);
         shot(name);
         closeWindow();
