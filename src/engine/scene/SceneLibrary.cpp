@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/SceneComposition.h"
+#include "engine/scene/SceneFileHead.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -90,6 +92,8 @@ SceneLibrary::SceneLibrary(World& world, bool readFiles) : world_(world) {
     scan(world.resources().contentDir() + "/levels");
 }
 
+SceneLibrary::~SceneLibrary() = default;
+
 void SceneLibrary::scan(const std::string& dir) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
@@ -103,14 +107,94 @@ void SceneLibrary::scan(const std::string& dir) {
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-        json doc;
+        index(file.string());
+    }
+}
+
+namespace {
+// The whole text of a file within the content limits, or nullopt.
+std::optional<std::string> readSmallFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (!in || size < 0 || static_cast<uint64_t>(size) > JsonLimits::kMaxBytes) {
+        return std::nullopt;
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), size);
+    if (in.gcount() != size) {
+        return std::nullopt;
+    }
+    return text;
+}
+}  // namespace
+
+void SceneLibrary::index(const std::string& file) {
+    const auto text = readSmallFile(file);
+    const auto head = text ? readSceneFileHead(*text) : std::nullopt;
+    if (!head) {
+        // Not plainly well formed: the full parse at once says what is wrong, as it always did.
         try {
-            doc = readJsonFile(file.string());
+            add(file, readJsonFile(file));
         } catch (const JsonFileError& e) {
-            keepBroken(file.string(), e.what());
+            keepBroken(file, e.what());
+        }
+        return;
+    }
+    if (head->kind == SceneFileHead::Kind::Other) {
+        return;
+    }
+    auto& shelf = head->kind == SceneFileHead::Kind::Scene ? scenes_ : templates_;
+    shelf[head->name] = Source{file, nullptr};
+    listed_.push_back(file);
+}
+
+const json& SceneLibrary::document(const Source& source) const {
+    if (source.doc == nullptr) {
+        try {
+            source.doc = std::make_unique<const json>(readJsonFile(source.file));
+        } catch (const JsonFileError& e) {
+            Log::warn(std::string("scene: ") + e.what());
+            source.doc = std::make_unique<const json>(json{{"error", e.what()}});
+        }
+    }
+    return *source.doc;
+}
+
+void SceneLibrary::readAll() {
+    // Which shelf and name each listed file stands under, if a later file did not take its name.
+    std::map<std::string, std::pair<std::map<std::string, Source>*, std::string>> holders;
+    for (auto* shelf : {&scenes_, &templates_}) {
+        for (const auto& [name, source] : *shelf) {
+            holders[source.file] = {shelf, name};
+        }
+    }
+    std::vector<std::string> files;
+    files.swap(listed_);
+    for (const std::string& file : files) {
+        auto holder = holders.find(file);
+        Source* source = nullptr;
+        if (holder != holders.end()) {
+            auto it = holder->second.first->find(holder->second.second);
+            source = it != holder->second.first->end() && it->second.file == file ? &it->second
+                                                                                  : nullptr;
+        }
+        if (source != nullptr && source->doc != nullptr) {
             continue;
         }
-        add(file.string(), doc);
+        try {
+            json doc = readJsonFile(file);
+            if (source != nullptr) {
+                source->doc = std::make_unique<const json>(std::move(doc));
+            }
+        } catch (const JsonFileError& e) {
+            // As if it had been parsed at start: known by its file's name only.
+            if (source != nullptr) {
+                holder->second.first->erase(holder->second.second);
+            }
+            keepBroken(file, e.what());
+        }
     }
 }
 
@@ -125,17 +209,20 @@ void SceneLibrary::addText(const std::string& file, const std::string& text) {
 void SceneLibrary::keepBroken(const std::string& file, const std::string& error) {
     // Kept as a scene with a broken document, so loading it reports the problem.
     Log::warn("scene: " + error);
-    scenes_[fs::path(file).stem().string()] = {file, json{{"error", error}}};
+    scenes_[fs::path(file).stem().string()] = {
+        file, std::make_unique<const json>(json{{"error", error}})};
 }
 
-void SceneLibrary::add(const std::string& file, const json& doc) {
+void SceneLibrary::add(const std::string& file, json doc) {
     if (!doc.is_object()) {
         return;
     }
     if (doc.contains("scene") && doc["scene"].is_string()) {
-        scenes_[doc["scene"].get<std::string>()] = {file, doc};
+        const std::string name = doc["scene"].get<std::string>();
+        scenes_[name] = {file, std::make_unique<const json>(std::move(doc))};
     } else if (doc.contains("template") && doc["template"].is_string()) {
-        templates_[doc["template"].get<std::string>()] = {file, doc};
+        const std::string name = doc["template"].get<std::string>();
+        templates_[name] = {file, std::make_unique<const json>(std::move(doc))};
     }
 }
 
@@ -175,12 +262,13 @@ void SceneLibrary::collect(const std::string& name, std::vector<const Source*>& 
                          " named \"" + name + "\"" +
                          (chain.empty() ? "" : " (included by \"" + chain.back() + "\")"));
     }
-    if (source->doc.contains("error")) {
-        throw SceneError(source->doc["error"].get<std::string>());
+    const json& doc = document(*source);
+    if (doc.contains("error")) {
+        throw SceneError(doc["error"].get<std::string>());
     }
     chain.push_back(name);
-    if (source->doc.contains("include")) {
-        for (const auto& inc : source->doc["include"]) {
+    if (doc.contains("include")) {
+        for (const auto& inc : doc["include"]) {
             if (!inc.is_string()) {
                 throw SceneError(source->file + ": include: expected template names, found " +
                                  inc.dump());
@@ -325,10 +413,10 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
 void SceneLibrary::attachChildren(World& target, const Source& source, const json& kinds,
                                   std::vector<PendingFields>& pending,
                                   std::vector<GameObject*>& created) const {
-    if (!source.doc.contains("attach")) {
+    if (!source.doc->contains("attach")) {
         return;
     }
-    for (const json& block : source.doc["attach"]) {
+    for (const json& block : (*source.doc)["attach"]) {
         std::string parentPath = block.is_object() ? block.value("parent", "") : "";
         SceneReader reader(target, created);
         GameObject* parent = parentPath.empty() ? nullptr : reader.object(parentPath);
@@ -362,14 +450,14 @@ void SceneLibrary::buildUnchecked(World& target, const std::string& scene,
     std::vector<PendingFields> pending;
     SceneParts parts;
     for (const Source* source : sources) {
-        parts.add(source->doc, source->file);
-        if (source->doc.contains("objects")) {
-            for (const json& spec : source->doc["objects"]) {
+        parts.add(*source->doc, source->file);
+        if (source->doc->contains("objects")) {
+            for (const json& spec : (*source->doc)["objects"]) {
                 roots.push_back(&createFromSpec(target, spec, parts.kinds(), nullptr, source->file,
                                                 "", pending, created));
             }
         }
-        for (const json& spec : parts.gridObjects(source->doc, source->file)) {
+        for (const json& spec : parts.gridObjects(*source->doc, source->file)) {
             roots.push_back(&createFromSpec(target, spec, parts.kinds(), nullptr, source->file, "",
                                             pending, created));
         }
@@ -377,16 +465,16 @@ void SceneLibrary::buildUnchecked(World& target, const std::string& scene,
     // After every file's own objects, so that a template may fill a panel of a file that includes
     // it.
     for (const Source* source : sources) {
-        attachChildren(target, *source, source->doc.value("kinds", json::object()), pending,
+        attachChildren(target, *source, source->doc->value("kinds", json::object()), pending,
                        created);
     }
     SceneReader reader(target, created);
     // Scene files may set fields on objects their templates made.
     for (const Source* source : sources) {
-        if (!source->doc.contains("overrides")) {
+        if (!source->doc->contains("overrides")) {
             continue;
         }
-        for (const json& ov : source->doc["overrides"]) {
+        for (const json& ov : (*source->doc)["overrides"]) {
             std::string objectPath = ov.value("object", "");
             std::string typeName = ov.value("component", "");
             GameObject* object = reader.object(objectPath);
