@@ -1,12 +1,40 @@
 #include "engine/scene/SceneFileHead.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <utility>
 
+#include "engine/log/Log.h"
 #include "engine/resources/JsonFile.h"
 
 namespace engine {
 
 namespace {
+
+// Bytes of one class: those that stand for themselves inside a string, or JSON's white space.
+struct ByteClass {
+    bool in[256] = {};
+    constexpr bool operator[](char c) const { return in[static_cast<unsigned char>(c)]; }
+};
+constexpr ByteClass plainBytes() {
+    ByteClass b;
+    for (int c = 0x20; c < 0x80; ++c) {
+        b.in[c] = c != '"' && c != '\\';
+    }
+    return b;
+}
+constexpr ByteClass spaceBytes() {
+    ByteClass b;
+    b.in[static_cast<int>(' ')] = b.in[static_cast<int>('\n')] = b.in[static_cast<int>('\r')] =
+        b.in[static_cast<int>('\t')] = true;
+    return b;
+}
+constexpr ByteClass kPlain = plainBytes();
+constexpr ByteClass kSpace = spaceBytes();
 
 // Checks the JSON grammar byte by byte, keeping nothing but the top-level "scene" and "template"
 // names; a few instructions a byte where building the document costs hundreds.
@@ -37,7 +65,7 @@ class HeadReader {
 
   private:
     void space() {
-        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) {
+        while (p_ != end_ && kSpace[*p_]) {
             ++p_;
         }
     }
@@ -157,6 +185,12 @@ class HeadReader {
         }
         const char* from = ++p_;
         while (p_ != end_) {
+            while (p_ != end_ && kPlain[*p_]) {
+                ++p_;
+            }
+            if (p_ == end_) {
+                break;
+            }
             const auto c = static_cast<unsigned char>(*p_);
             if (c == '"') {
                 if (out != nullptr) {
@@ -165,19 +199,12 @@ class HeadReader {
                 ++p_;
                 return true;
             }
-            if (c < 0x20) {
-                return false;
-            }
             if (c == '\\') {
                 if (out != nullptr || !escape()) {
                     return false;
                 }
-            } else if (c >= 0x80) {
-                if (!utf8()) {
-                    return false;
-                }
-            } else {
-                ++p_;
+            } else if (c < 0x20 || !utf8()) {
+                return false;
             }
         }
         return false;
@@ -279,6 +306,104 @@ std::optional<SceneFileHead> readSceneFileHead(const std::string& text) {
         return std::nullopt;
     }
     return HeadReader(text).read();
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The heads a folder's index gives its files, by file name; empty when it has none or a bad one.
+std::map<std::string, SceneFileHead> readSceneIndex(const fs::path& folder) {
+    std::map<std::string, SceneFileHead> heads;
+    std::ifstream in(folder / kSceneIndexFile);
+    if (!in) {
+        return heads;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto tab = line.find('\t');
+        const auto tab2 = tab == std::string::npos ? tab : line.find('\t', tab + 1);
+        const std::string kind =
+            tab2 == std::string::npos ? "" : line.substr(tab + 1, tab2 - tab - 1);
+        if (kind != "scene" && kind != "template") {
+            Log::warn("scene: " + (folder / kSceneIndexFile).string() + ": a line reads \"" + line +
+                      "\", not FILE, scene or template, and NAME between tabs; its files are read "
+                      "instead");
+            return {};
+        }
+        heads[line.substr(0, tab)] = {
+            kind == "scene" ? SceneFileHead::Kind::Scene : SceneFileHead::Kind::Template,
+            line.substr(tab2 + 1)};
+    }
+    return heads;
+}
+
+// The whole text of a file within the content limits, or nullopt.
+std::optional<std::string> readSmallFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (!in || size < 0 || static_cast<uint64_t>(size) > JsonLimits::kMaxBytes) {
+        return std::nullopt;
+    }
+    in.seekg(0);
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), size);
+    if (in.gcount() != size) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace
+
+namespace {
+void listFolder(const fs::path& folder, std::vector<ListedSceneFile>& files) {
+    const auto index = readSceneIndex(folder);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        // Linked folders are not entered, so a link cannot make a loop.
+        if (it->is_directory(ec) && !it->is_symlink(ec)) {
+            listFolder(path, files);
+            continue;
+        }
+        if (!it->is_regular_file(ec) || path.extension() != ".json") {
+            continue;
+        }
+        ListedSceneFile file{path.string(), std::nullopt};
+        auto listed = index.find(path.filename().string());
+        if (listed != index.end()) {
+            file.head = listed->second;
+        } else if (const auto text = readSmallFile(file.path)) {
+            file.head = readSceneFileHead(*text);
+        }
+        files.push_back(std::move(file));
+    }
+}
+}  // namespace
+
+std::vector<ListedSceneFile> listSceneFiles(const std::string& dir) {
+    std::vector<ListedSceneFile> files;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        return files;
+    }
+    listFolder(dir, files);
+    // In path order, folder by folder: a separator sorts before any other character.
+    std::vector<std::pair<std::string, size_t>> order;
+    order.reserve(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string key = files[i].path;
+        std::replace(key.begin(), key.end(), '/', '\x01');
+        order.emplace_back(std::move(key), i);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<ListedSceneFile> sorted;
+    sorted.reserve(files.size());
+    for (const auto& entry : order) {
+        sorted.push_back(std::move(files[entry.second]));
+    }
+    return sorted;
 }
 
 }  // namespace engine

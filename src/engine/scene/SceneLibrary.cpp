@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <optional>
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
@@ -12,7 +11,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/SceneComposition.h"
-#include "engine/scene/SceneFileHead.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -95,65 +93,46 @@ SceneLibrary::SceneLibrary(World& world, bool readFiles) : world_(world) {
 SceneLibrary::~SceneLibrary() = default;
 
 void SceneLibrary::scan(const std::string& dir) {
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-        return;
-    }
-    std::vector<fs::path> files;
-    for (auto& entry : fs::recursive_directory_iterator(dir, ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") {
-            files.push_back(entry.path());
+    for (auto& listed : listSceneFiles(dir)) {
+        if (!listed.head) {
+            // Not plainly well formed: the full parse at once says what is wrong.
+            try {
+                add(listed.path, readJsonFile(listed.path));
+            } catch (const JsonFileError& e) {
+                keepBroken(listed.path, e.what());
+            }
+        } else if (listed.head->kind != SceneFileHead::Kind::Other) {
+            auto& shelf = listed.head->kind == SceneFileHead::Kind::Scene ? scenes_ : templates_;
+            shelf[listed.head->name] = Source{listed.path, nullptr, *listed.head};
+            listed_.push_back(listed.path);
         }
-    }
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-        index(file.string());
     }
 }
 
 namespace {
-// The whole text of a file within the content limits, or nullopt.
-std::optional<std::string> readSmallFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (!in || size < 0 || static_cast<uint64_t>(size) > JsonLimits::kMaxBytes) {
-        return std::nullopt;
+// The document of a file listed by its head; throws JsonFileError when it cannot be read or no
+// longer is what it was listed as.
+json readListed(const std::string& file, const SceneFileHead& head) {
+    json doc = readJsonFile(file);
+    const bool scene = doc.is_object() && doc.contains("scene") && doc["scene"].is_string();
+    const char* key = scene ? "scene" : "template";
+    const bool same = doc.is_object() && doc.contains(key) && doc[key].is_string() &&
+                      doc[key].get<std::string>() == head.name &&
+                      scene == (head.kind == SceneFileHead::Kind::Scene);
+    if (!same) {
+        throw JsonFileError(file + ": is listed as the " +
+                            (head.kind == SceneFileHead::Kind::Scene ? "scene" : "template") +
+                            " \"" + head.name + "\" but no longer names it (its folder's " +
+                            kSceneIndexFile + " is out of date: build again)");
     }
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), size);
-    if (in.gcount() != size) {
-        return std::nullopt;
-    }
-    return text;
+    return doc;
 }
 }  // namespace
-
-void SceneLibrary::index(const std::string& file) {
-    const auto text = readSmallFile(file);
-    const auto head = text ? readSceneFileHead(*text) : std::nullopt;
-    if (!head) {
-        // Not plainly well formed: the full parse at once says what is wrong, as it always did.
-        try {
-            add(file, readJsonFile(file));
-        } catch (const JsonFileError& e) {
-            keepBroken(file, e.what());
-        }
-        return;
-    }
-    if (head->kind == SceneFileHead::Kind::Other) {
-        return;
-    }
-    auto& shelf = head->kind == SceneFileHead::Kind::Scene ? scenes_ : templates_;
-    shelf[head->name] = Source{file, nullptr};
-    listed_.push_back(file);
-}
 
 const json& SceneLibrary::document(const Source& source) const {
     if (source.doc == nullptr) {
         try {
-            source.doc = std::make_unique<const json>(readJsonFile(source.file));
+            source.doc = std::make_unique<const json>(readListed(source.file, source.head));
         } catch (const JsonFileError& e) {
             Log::warn(std::string("scene: ") + e.what());
             source.doc = std::make_unique<const json>(json{{"error", e.what()}});
@@ -184,9 +163,10 @@ void SceneLibrary::readAll() {
             continue;
         }
         try {
-            json doc = readJsonFile(file);
             if (source != nullptr) {
-                source->doc = std::make_unique<const json>(std::move(doc));
+                source->doc = std::make_unique<const json>(readListed(file, source->head));
+            } else {
+                readJsonFile(file);
             }
         } catch (const JsonFileError& e) {
             // As if it had been parsed at start: known by its file's name only.
@@ -210,7 +190,7 @@ void SceneLibrary::keepBroken(const std::string& file, const std::string& error)
     // Kept as a scene with a broken document, so loading it reports the problem.
     Log::warn("scene: " + error);
     scenes_[fs::path(file).stem().string()] = {
-        file, std::make_unique<const json>(json{{"error", error}})};
+        file, std::make_unique<const json>(json{{"error", error}}), {}};
 }
 
 void SceneLibrary::add(const std::string& file, json doc) {
@@ -219,10 +199,10 @@ void SceneLibrary::add(const std::string& file, json doc) {
     }
     if (doc.contains("scene") && doc["scene"].is_string()) {
         const std::string name = doc["scene"].get<std::string>();
-        scenes_[name] = {file, std::make_unique<const json>(std::move(doc))};
+        scenes_[name] = {file, std::make_unique<const json>(std::move(doc)), {}};
     } else if (doc.contains("template") && doc["template"].is_string()) {
         const std::string name = doc["template"].get<std::string>();
-        templates_[name] = {file, std::make_unique<const json>(std::move(doc))};
+        templates_[name] = {file, std::make_unique<const json>(std::move(doc)), {}};
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/SceneFileHead.h"
+
 namespace engine {
 
 class GameObject;
@@ -53,12 +55,12 @@ class SceneLibrary {
     struct Source {
         std::string file;
         mutable std::unique_ptr<const nlohmann::json> doc;  // null until first needed
+        SceneFileHead head;  // what a file parsed on need was listed as
     };
     struct PendingFields;
 
     void scan(const std::string& dir);
     void add(const std::string& file, nlohmann::json doc);
-    void index(const std::string& file);
     // The source's document, parsed on first need; a broken file gives {"error": ...}.
     const nlohmann::json& document(const Source& source) const;
     void keepBroken(const std::string& file, const std::string& error);
