@@ -137,4 +137,42 @@ TEST_F(SceneIndex, AFaultOnlyTheFullParseFindsIsReportedWhenNeededAndByReadAll) 
     EXPECT_TRUE(log.contains("unused.json: is not valid JSON"));
 }
 
+TEST_F(SceneIndex, AFolderIndexListsItsFilesAndAStaleOneIsReported) {
+    fs::create_directories(root / "levels" / "made");
+    std::ofstream(root / "levels" / "made" / "a.json")
+        << R"({"scene": "Made A", "objects": [{"name": "A"}]})";
+    std::ofstream(root / "levels" / "made" / "b.json")
+        << R"({"scene": "Made B", "objects": [{"name": "B"}]})";
+    std::ofstream(root / "levels" / "made" / "c.json") << R"({"scene": "Made C"})";
+    // c.json is not listed, so it is read; the index's name for b.json is stale.
+    std::ofstream(root / "levels" / "made" / engine::kSceneIndexFile)
+        << "a.json\tscene\tMade A\nb.json\tscene\tOld B\ngone.json\tscene\tGone\n";
+    engine::World world(config());
+    EXPECT_TRUE(world.scenes().has("Made A"));
+    EXPECT_TRUE(world.scenes().has("Made C"));
+    EXPECT_TRUE(world.scenes().has("Old B"));
+    EXPECT_FALSE(world.scenes().has("Gone"));
+    world.loadSceneNow("Made A");
+    EXPECT_NE(world.find("A"), nullptr);
+    try {
+        world.loadSceneNow("Old B");
+        ADD_FAILURE() << "a stale index entry loaded";
+    } catch (const engine::SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("b.json: is listed as the scene \"Old B\""),
+                  std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("out of date"), std::string::npos);
+    }
+}
+
+TEST_F(SceneIndex, ABadIndexIsSetAsideAndItsFolderRead) {
+    fs::create_directories(root / "levels");
+    std::ofstream(root / "levels" / "a.json") << R"({"scene": "A", "objects": [{"name": "A"}]})";
+    std::ofstream(root / "levels" / engine::kSceneIndexFile) << "a.json scene A\n";
+    engine::World world(config());
+    EXPECT_TRUE(log.contains("scenes.index: a line reads \"a.json scene A\""));
+    world.loadSceneNow("A");
+    EXPECT_NE(world.find("A"), nullptr);
+}
+
 }  // namespace
