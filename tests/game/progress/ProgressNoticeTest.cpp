@@ -47,7 +47,7 @@ TEST(ProgressNotice, ALevelShowsAFailingSaveUntilSavingWorksAgain) {
 }
 
 // In a level the notice lies under the paddle, where the ball is already lost, and goes after
-// eight seconds or a press on it; a new notice brings it back.
+// eight seconds or a press on it; a new notice brings it back, the same one does not.
 TEST(ProgressNotice, ALevelsNoticeStaysClearOfThePlayAndGoesAfterAWhileOrATap) {
     testlevel::LevelWorld lw;
     auto& store = dynamic_cast<engine::MemoryStore&>(lw.world().store());
@@ -84,15 +84,38 @@ TEST(ProgressNotice, ALevelsNoticeStaysClearOfThePlayAndGoesAfterAWhileOrATap) {
     EXPECT_FALSE(panel.activeSelf()) << "a press on it puts it away";
 }
 
-// Over a menu nothing is played: the notice stays while the problem lasts.
-TEST(ProgressNotice, AMenusNoticeStaysUpWhileTheProblemLasts) {
+// Notices that stand together come one after the other in a level, so that each fits the strip.
+TEST(ProgressNotice, ALevelsNoticesComeOneAtATime) {
+    testlevel::LevelWorld lw;
+    auto& store = dynamic_cast<engine::MemoryStore&>(lw.world().store());
+    engine::GameObject& panel = noticePanel(lw.obj("Progress Notice"));
+    auto& text = *panel.transform().find("Notice Text")->getComponent<engine::Text>();
+    store.addOpenNote("The progress file was damaged, so the game keeps it as /data/x.");
+    store.failWrites("database or disk is full");
+    lw.saveRecord([](SaveState& s) { s.numOfCompLevels = 9; });
+    lw.step();
+    EXPECT_EQ(text.text(), "The progress file was damaged, so the game keeps it as /data/x.");
+    lw.stepSeconds(8.5f);
+    ASSERT_TRUE(panel.activeSelf());
+    EXPECT_EQ(text.text().rfind("Your progress cannot be saved", 0), 0u) << text.text();
+    lw.stepSeconds(8.5f);
+    EXPECT_FALSE(panel.activeSelf());
+}
+
+// Over a menu nothing is played: every notice stays while its problem lasts.
+TEST(ProgressNotice, AMenusNoticesStayUpWhileTheProblemsLast) {
     menutest::MenuWorld w("Main Menu");
     auto& store = dynamic_cast<engine::MemoryStore&>(w.world().store());
     engine::GameObject& panel = noticePanel(w.obj("Progress Notice"));
+    auto& text = *panel.transform().find("Notice Text")->getComponent<engine::Text>();
+    store.addOpenNote("The progress file was damaged, so the game keeps it as /data/x.");
     store.failWrites("database or disk is full");
     w.saveRecord([](SaveState& s) { s.numOfCompLevels = 3; });
     w.stepSeconds(20.0f);
     EXPECT_TRUE(panel.activeSelf());
+    EXPECT_EQ(text.text().find("The progress file was damaged"), 0u) << text.text();
+    EXPECT_NE(text.text().find("\nYour progress cannot be saved"), std::string::npos)
+        << text.text();
 }
 
 TEST(ProgressNotice, NoticesAreOneALine) {
