@@ -16,7 +16,9 @@ class Text;
 std::string progressNoticeText(const std::vector<std::string>& notices);
 
 // Shows the progress notices of the SaveManager on a small panel and hides it while there are
-// none; placed by the "Progress Notice" template in the menus and the levels.
+// none; placed by the "Progress Notice" template in the menus and the levels. In a level the
+// panel goes after a while or a tap on it, so that it does not stay over the play; a new notice
+// brings it back.
 class ProgressNotice final : public engine::Component {
   public:
     void update() override;
@@ -24,7 +26,16 @@ class ProgressNotice final : public engine::Component {
     // Scene fields: the panel shown while there is something to tell, and its text.
     engine::Ref<engine::GameObject> panel;
     engine::Ref<engine::Text> text;
+    // How many seconds of real time the panel stays up for each new notice; 0 keeps it up while
+    // there is something to tell.
+    float seconds = 0.0f;
+    // Whether a press on the panel puts it away.
+    bool tapDismisses = false;
 
   private:
+    bool pressedOn(const engine::GameObject& panelObject) const;
+
     std::string shown_;
+    bool dismissed_ = false;
+    float left_ = 0.0f;
 };

@@ -3,18 +3,31 @@
 #include <gtest/gtest.h>
 
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/UiElements.h"
+#include "game/menus/MenuWorld.h"
 #include "game/support/LevelWorld.h"
 
 namespace {
+
+// The panel starts hidden, where look-ups by name do not reach; its parent finds it.
+engine::GameObject& noticePanel(engine::GameObject& notice) {
+    return *notice.transform().find("Notice Panel");
+}
+
+// A press at a point of the 1080 x 1920 canvas (y up from the bottom), in the coming frame.
+void pressCanvas(engine::Input& input, float x, float y) {
+    input.setPointerPosition(
+        {x / 1080.0f * input.screenWidth(), (1.0f - y / 1920.0f) * input.screenHeight()});
+    input.pressPointer();
+}
 
 // The notice of a level: hidden while saves work, shown with the reason from the first failed save
 // on, and gone again once a save goes through.
 TEST(ProgressNotice, ALevelShowsAFailingSaveUntilSavingWorksAgain) {
     testlevel::LevelWorld lw;
     auto& store = dynamic_cast<engine::MemoryStore&>(lw.world().store());
-    // The panel starts hidden, where look-ups by name do not reach; its parent finds it.
-    engine::GameObject& panel = *lw.obj("Progress Notice").transform().find("Notice Panel");
+    engine::GameObject& panel = noticePanel(lw.obj("Progress Notice"));
     auto& text = *panel.transform().find("Notice Text")->getComponent<engine::Text>();
     lw.step();
     EXPECT_FALSE(panel.activeSelf());
@@ -31,6 +44,55 @@ TEST(ProgressNotice, ALevelShowsAFailingSaveUntilSavingWorksAgain) {
     lw.saveRecord([](SaveState& s) { s.numOfCompLevels = 10; });
     lw.step();
     EXPECT_FALSE(panel.activeSelf());
+}
+
+// In a level the notice lies under the paddle, where the ball is already lost, and goes after
+// eight seconds or a press on it; a new notice brings it back.
+TEST(ProgressNotice, ALevelsNoticeStaysClearOfThePlayAndGoesAfterAWhileOrATap) {
+    testlevel::LevelWorld lw;
+    auto& store = dynamic_cast<engine::MemoryStore&>(lw.world().store());
+    engine::GameObject& panel = noticePanel(lw.obj("Progress Notice"));
+    store.failWrites("database or disk is full");
+    lw.saveRecord([](SaveState& s) { s.numOfCompLevels = 9; });
+    lw.step();
+    ASSERT_TRUE(panel.activeSelf());
+    const auto area = engine::canvasRect(panel);
+    ASSERT_TRUE(area.has_value());
+    const float paddleBottom = (lw.obj("paddle").transform().position().y - 0.175f) / 18.5f * 1920;
+    EXPECT_LE(area->y + area->height, paddleBottom) << "the panel's top edge";
+    EXPECT_GE(area->y, 0.0f);
+
+    lw.stepSeconds(7.5f);
+    EXPECT_TRUE(panel.activeSelf()) << "up long enough to read";
+    lw.stepSeconds(1.0f);
+    EXPECT_FALSE(panel.activeSelf());
+    lw.saveRecord([](SaveState& s) { s.numOfCompLevels = 10; });
+    lw.step();
+    EXPECT_FALSE(panel.activeSelf()) << "the same problem again is not news";
+
+    store.failWrites("the file is read-only");
+    lw.saveRecord([](SaveState& s) { s.numOfCompLevels = 11; });
+    lw.step();
+    ASSERT_TRUE(panel.activeSelf()) << "a new problem is";
+    pressCanvas(lw.input(), 540, 1000);
+    lw.step();
+    EXPECT_TRUE(panel.activeSelf()) << "a press elsewhere leaves it";
+    lw.input().releasePointer();
+    lw.step();
+    pressCanvas(lw.input(), area->x + 30, area->y + area->height / 2);
+    lw.step();
+    EXPECT_FALSE(panel.activeSelf()) << "a press on it puts it away";
+}
+
+// Over a menu nothing is played: the notice stays while the problem lasts.
+TEST(ProgressNotice, AMenusNoticeStaysUpWhileTheProblemLasts) {
+    menutest::MenuWorld w("Main Menu");
+    auto& store = dynamic_cast<engine::MemoryStore&>(w.world().store());
+    engine::GameObject& panel = noticePanel(w.obj("Progress Notice"));
+    store.failWrites("database or disk is full");
+    w.saveRecord([](SaveState& s) { s.numOfCompLevels = 3; });
+    w.stepSeconds(20.0f);
+    EXPECT_TRUE(panel.activeSelf());
 }
 
 TEST(ProgressNotice, NoticesAreOneALine) {
