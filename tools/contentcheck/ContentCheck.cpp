@@ -146,6 +146,8 @@ std::vector<std::string> run(const Options& options) {
     config.contentDir = options.contentDir;
     config.assetDir = options.assetDir;
     engine::World world(config);
+    // Every file, even one that nothing includes, so that a broken one is reported.
+    world.scenes().readAll();
 
     // 1. Every scene builds, and no two levels look the same. Names and tags of the built objects
     // count as present in content.

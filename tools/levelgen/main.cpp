@@ -17,6 +17,9 @@ using namespace levelgen;
 
 namespace {
 
+// Read by the game's scene library: one "FILE<TAB>scene<TAB>NAME" line a level.
+constexpr const char* kSceneIndexFile = "scenes.index";
+
 struct Options {
     std::string content;
     std::string pictures;
@@ -112,10 +115,13 @@ int main(int argc, char** argv) {
     const auto variants = variantsInContent(o.content);
     fs::create_directories(o.out);
     for (auto& e : fs::directory_iterator(o.out)) {
-        if (e.path().extension() == ".json") {
+        if (e.path().extension() == ".json" || e.path().filename() == kSceneIndexFile) {
             fs::remove(e.path());
         }
     }
+    // The game lists these levels from this index at start and opens a file only when its level
+    // is played.
+    std::string index;
     std::set<std::string> layouts;
     std::set<std::string> figuresOfWorld;  // a picture or word shows once per world
     int written = 0;
@@ -145,8 +151,10 @@ int main(int argc, char** argv) {
         std::snprintf(file, sizeof file, "level%03d.json", n);
         std::ofstream out(fs::path(o.out) / file);
         writeLevel(level, o.seed, out);
+        index += std::string(file) + "\tscene\t" + level.plan.sceneName() + "\n";
         ++written;
     }
+    std::ofstream(fs::path(o.out) / kSceneIndexFile, std::ios::binary) << index;
     std::printf("levelgen: %d levels written to %s (%zu authored)\n", written, o.out.c_str(),
                 authored.size());
     return 0;

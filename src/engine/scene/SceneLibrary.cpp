@@ -90,27 +90,91 @@ SceneLibrary::SceneLibrary(World& world, bool readFiles) : world_(world) {
     scan(world.resources().contentDir() + "/levels");
 }
 
+SceneLibrary::~SceneLibrary() = default;
+
 void SceneLibrary::scan(const std::string& dir) {
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-        return;
-    }
-    std::vector<fs::path> files;
-    for (auto& entry : fs::recursive_directory_iterator(dir, ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") {
-            files.push_back(entry.path());
+    for (auto& listed : listSceneFiles(dir)) {
+        if (!listed.head) {
+            // Not plainly well formed: the full parse at once says what is wrong.
+            try {
+                add(listed.path, readJsonFile(listed.path));
+            } catch (const JsonFileError& e) {
+                keepBroken(listed.path, e.what());
+            }
+        } else if (listed.head->kind != SceneFileHead::Kind::Other) {
+            auto& shelf = listed.head->kind == SceneFileHead::Kind::Scene ? scenes_ : templates_;
+            shelf[listed.head->name] = Source{listed.path, nullptr, *listed.head};
+            listed_.push_back(listed.path);
         }
     }
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-        json doc;
+}
+
+namespace {
+// The document of a file listed by its head; throws JsonFileError when it cannot be read or no
+// longer is what it was listed as.
+json readListed(const std::string& file, const SceneFileHead& head) {
+    json doc = readJsonFile(file);
+    const bool scene = doc.is_object() && doc.contains("scene") && doc["scene"].is_string();
+    const char* key = scene ? "scene" : "template";
+    const bool same = doc.is_object() && doc.contains(key) && doc[key].is_string() &&
+                      doc[key].get<std::string>() == head.name &&
+                      scene == (head.kind == SceneFileHead::Kind::Scene);
+    if (!same) {
+        throw JsonFileError(file + ": is listed as the " +
+                            (head.kind == SceneFileHead::Kind::Scene ? "scene" : "template") +
+                            " \"" + head.name + "\" but no longer names it (its folder's " +
+                            kSceneIndexFile + " is out of date: build again)");
+    }
+    return doc;
+}
+}  // namespace
+
+const json& SceneLibrary::document(const Source& source) const {
+    if (source.doc == nullptr) {
         try {
-            doc = readJsonFile(file.string());
+            source.doc = std::make_unique<const json>(readListed(source.file, source.head));
         } catch (const JsonFileError& e) {
-            keepBroken(file.string(), e.what());
+            Log::warn(std::string("scene: ") + e.what());
+            source.doc = std::make_unique<const json>(json{{"error", e.what()}});
+        }
+    }
+    return *source.doc;
+}
+
+void SceneLibrary::readAll() {
+    // Which shelf and name each listed file stands under, if a later file did not take its name.
+    std::map<std::string, std::pair<std::map<std::string, Source>*, std::string>> holders;
+    for (auto* shelf : {&scenes_, &templates_}) {
+        for (const auto& [name, source] : *shelf) {
+            holders[source.file] = {shelf, name};
+        }
+    }
+    std::vector<std::string> files;
+    files.swap(listed_);
+    for (const std::string& file : files) {
+        auto holder = holders.find(file);
+        Source* source = nullptr;
+        if (holder != holders.end()) {
+            auto it = holder->second.first->find(holder->second.second);
+            source = it != holder->second.first->end() && it->second.file == file ? &it->second
+                                                                                  : nullptr;
+        }
+        if (source != nullptr && source->doc != nullptr) {
             continue;
         }
-        add(file.string(), doc);
+        try {
+            if (source != nullptr) {
+                source->doc = std::make_unique<const json>(readListed(file, source->head));
+            } else {
+                readJsonFile(file);
+            }
+        } catch (const JsonFileError& e) {
+            // As if it had been parsed at start: known by its file's name only.
+            if (source != nullptr) {
+                holder->second.first->erase(holder->second.second);
+            }
+            keepBroken(file, e.what());
+        }
     }
 }
 
@@ -125,17 +189,20 @@ void SceneLibrary::addText(const std::string& file, const std::string& text) {
 void SceneLibrary::keepBroken(const std::string& file, const std::string& error) {
     // Kept as a scene with a broken document, so loading it reports the problem.
     Log::warn("scene: " + error);
-    scenes_[fs::path(file).stem().string()] = {file, json{{"error", error}}};
+    scenes_[fs::path(file).stem().string()] = {
+        file, std::make_unique<const json>(json{{"error", error}}), {}};
 }
 
-void SceneLibrary::add(const std::string& file, const json& doc) {
+void SceneLibrary::add(const std::string& file, json doc) {
     if (!doc.is_object()) {
         return;
     }
     if (doc.contains("scene") && doc["scene"].is_string()) {
-        scenes_[doc["scene"].get<std::string>()] = {file, doc};
+        const std::string name = doc["scene"].get<std::string>();
+        scenes_[name] = {file, std::make_unique<const json>(std::move(doc)), {}};
     } else if (doc.contains("template") && doc["template"].is_string()) {
-        templates_[doc["template"].get<std::string>()] = {file, doc};
+        const std::string name = doc["template"].get<std::string>();
+        templates_[name] = {file, std::make_unique<const json>(std::move(doc)), {}};
     }
 }
 
@@ -175,12 +242,13 @@ void SceneLibrary::collect(const std::string& name, std::vector<const Source*>& 
                          " named \"" + name + "\"" +
                          (chain.empty() ? "" : " (included by \"" + chain.back() + "\")"));
     }
-    if (source->doc.contains("error")) {
-        throw SceneError(source->doc["error"].get<std::string>());
+    const json& doc = document(*source);
+    if (doc.contains("error")) {
+        throw SceneError(doc["error"].get<std::string>());
     }
     chain.push_back(name);
-    if (source->doc.contains("include")) {
-        for (const auto& inc : source->doc["include"]) {
+    if (doc.contains("include")) {
+        for (const auto& inc : doc["include"]) {
             if (!inc.is_string()) {
                 throw SceneError(source->file + ": include: expected template names, found " +
                                  inc.dump());
@@ -325,10 +393,10 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
 void SceneLibrary::attachChildren(World& target, const Source& source, const json& kinds,
                                   std::vector<PendingFields>& pending,
                                   std::vector<GameObject*>& created) const {
-    if (!source.doc.contains("attach")) {
+    if (!source.doc->contains("attach")) {
         return;
     }
-    for (const json& block : source.doc["attach"]) {
+    for (const json& block : (*source.doc)["attach"]) {
         std::string parentPath = block.is_object() ? block.value("parent", "") : "";
         SceneReader reader(target, created);
         GameObject* parent = parentPath.empty() ? nullptr : reader.object(parentPath);
@@ -362,14 +430,14 @@ void SceneLibrary::buildUnchecked(World& target, const std::string& scene,
     std::vector<PendingFields> pending;
     SceneParts parts;
     for (const Source* source : sources) {
-        parts.add(source->doc, source->file);
-        if (source->doc.contains("objects")) {
-            for (const json& spec : source->doc["objects"]) {
+        parts.add(*source->doc, source->file);
+        if (source->doc->contains("objects")) {
+            for (const json& spec : (*source->doc)["objects"]) {
                 roots.push_back(&createFromSpec(target, spec, parts.kinds(), nullptr, source->file,
                                                 "", pending, created));
             }
         }
-        for (const json& spec : parts.gridObjects(source->doc, source->file)) {
+        for (const json& spec : parts.gridObjects(*source->doc, source->file)) {
             roots.push_back(&createFromSpec(target, spec, parts.kinds(), nullptr, source->file, "",
                                             pending, created));
         }
@@ -377,16 +445,16 @@ void SceneLibrary::buildUnchecked(World& target, const std::string& scene,
     // After every file's own objects, so that a template may fill a panel of a file that includes
     // it.
     for (const Source* source : sources) {
-        attachChildren(target, *source, source->doc.value("kinds", json::object()), pending,
+        attachChildren(target, *source, source->doc->value("kinds", json::object()), pending,
                        created);
     }
     SceneReader reader(target, created);
     // Scene files may set fields on objects their templates made.
     for (const Source* source : sources) {
-        if (!source->doc.contains("overrides")) {
+        if (!source->doc->contains("overrides")) {
             continue;
         }
-        for (const json& ov : source->doc["overrides"]) {
+        for (const json& ov : (*source->doc)["overrides"]) {
             std::string objectPath = ov.value("object", "");
             std::string typeName = ov.value("component", "");
             GameObject* object = reader.object(objectPath);

@@ -2,11 +2,14 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/scene/SceneFileHead.h"
 
 namespace engine {
 
@@ -24,8 +27,14 @@ class SceneError : public std::runtime_error {
 // fields on the objects of its templates.
 class SceneLibrary {
   public:
-    // Reads the scene files of the world's content and generated assets, unless told not to.
+    // Lists the scene files of the world's content and generated assets, unless told not to. A
+    // file is parsed when its scene, or a scene that includes it, is first built.
     explicit SceneLibrary(World& world, bool readFiles = true);
+    ~SceneLibrary();
+
+    // Parses every listed file now, so that a broken one is reported (and kept as a scene of its
+    // file's name) even where nothing includes it: what a content check needs.
+    void readAll();
 
     bool has(const std::string& scene) const { return scenes_.count(scene) > 0; }
     std::vector<std::string> sceneNames() const;
@@ -45,12 +54,15 @@ class SceneLibrary {
   private:
     struct Source {
         std::string file;
-        nlohmann::json doc;
+        mutable std::unique_ptr<const nlohmann::json> doc;  // null until first needed
+        SceneFileHead head;  // what a file parsed on need was listed as
     };
     struct PendingFields;
 
     void scan(const std::string& dir);
-    void add(const std::string& file, const nlohmann::json& doc);
+    void add(const std::string& file, nlohmann::json doc);
+    // The source's document, parsed on first need; a broken file gives {"error": ...}.
+    const nlohmann::json& document(const Source& source) const;
     void keepBroken(const std::string& file, const std::string& error);
     void collect(const std::string& name, std::vector<const Source*>& out,
                  std::vector<std::string>& chain) const;
@@ -70,6 +82,7 @@ class SceneLibrary {
     World& world_;
     std::map<std::string, Source> scenes_;
     std::map<std::string, Source> templates_;
+    std::vector<std::string> listed_;  // the files indexed unparsed, in the order they were found
 };
 
 }  // namespace engine

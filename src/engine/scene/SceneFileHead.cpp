@@ -1,0 +1,409 @@
+#include "engine/scene/SceneFileHead.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <utility>
+
+#include "engine/log/Log.h"
+#include "engine/resources/JsonFile.h"
+
+namespace engine {
+
+namespace {
+
+// Bytes of one class: those that stand for themselves inside a string, or JSON's white space.
+struct ByteClass {
+    bool in[256] = {};
+    constexpr bool operator[](char c) const { return in[static_cast<unsigned char>(c)]; }
+};
+constexpr ByteClass plainBytes() {
+    ByteClass b;
+    for (int c = 0x20; c < 0x80; ++c) {
+        b.in[c] = c != '"' && c != '\\';
+    }
+    return b;
+}
+constexpr ByteClass spaceBytes() {
+    ByteClass b;
+    b.in[static_cast<int>(' ')] = b.in[static_cast<int>('\n')] = b.in[static_cast<int>('\r')] =
+        b.in[static_cast<int>('\t')] = true;
+    return b;
+}
+constexpr ByteClass kPlain = plainBytes();
+constexpr ByteClass kSpace = spaceBytes();
+
+// Checks the JSON grammar byte by byte, keeping nothing but the top-level "scene" and "template"
+// names; a few instructions a byte where building the document costs hundreds.
+class HeadReader {
+  public:
+    explicit HeadReader(const std::string& text)
+        : p_(text.data()), end_(text.data() + text.size()) {}
+
+    std::optional<SceneFileHead> read() {
+        space();
+        if (!object(1)) {
+            return std::nullopt;
+        }
+        space();
+        if (p_ != end_ || (sceneSeen_ && !sceneIsText_) || (templateSeen_ && !templateIsText_)) {
+            return std::nullopt;
+        }
+        SceneFileHead head;
+        if (sceneSeen_) {
+            head.kind = SceneFileHead::Kind::Scene;
+            head.name = scene_;
+        } else if (templateSeen_) {
+            head.kind = SceneFileHead::Kind::Template;
+            head.name = template_;
+        }
+        return head;
+    }
+
+  private:
+    void space() {
+        while (p_ != end_ && kSpace[*p_]) {
+            ++p_;
+        }
+    }
+
+    bool value(int depth) {
+        if (p_ == end_) {
+            return false;
+        }
+        switch (*p_) {
+            case '{':
+                return object(depth + 1);
+            case '[':
+                return array(depth + 1);
+            case '"':
+                return string(nullptr);
+            case 't':
+                return word("true");
+            case 'f':
+                return word("false");
+            case 'n':
+                return word("null");
+            default:
+                return number();
+        }
+    }
+
+    bool object(int depth) {
+        if (depth > JsonLimits::kMaxDepth || p_ == end_ || *p_ != '{') {
+            return false;
+        }
+        ++p_;
+        space();
+        if (p_ != end_ && *p_ == '}') {
+            ++p_;
+            return true;
+        }
+        for (;;) {
+            space();
+            std::string key;
+            if (!string(depth == 1 ? &key : nullptr)) {
+                return false;
+            }
+            space();
+            if (p_ == end_ || *p_ != ':') {
+                return false;
+            }
+            ++p_;
+            space();
+            if (depth == 1 && (key == "scene" || key == "template")) {
+                if (!name(key == "scene" ? sceneSeen_ : templateSeen_,
+                          key == "scene" ? sceneIsText_ : templateIsText_,
+                          key == "scene" ? scene_ : template_)) {
+                    return false;
+                }
+            } else if (!value(depth)) {
+                return false;
+            }
+            space();
+            if (p_ == end_) {
+                return false;
+            }
+            if (*p_ == '}') {
+                ++p_;
+                return true;
+            }
+            if (*p_ != ',') {
+                return false;
+            }
+            ++p_;
+        }
+    }
+
+    // A top-level name; a repeated one is left to the full parse, which knows which one counts.
+    bool name(bool& seen, bool& isText, std::string& out) {
+        if (seen) {
+            return false;
+        }
+        seen = true;
+        isText = p_ != end_ && *p_ == '"';
+        return isText ? string(&out) : value(1);
+    }
+
+    bool array(int depth) {
+        if (depth > JsonLimits::kMaxDepth) {
+            return false;
+        }
+        ++p_;
+        space();
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+            return true;
+        }
+        for (;;) {
+            space();
+            if (!value(depth)) {
+                return false;
+            }
+            space();
+            if (p_ == end_) {
+                return false;
+            }
+            if (*p_ == ']') {
+                ++p_;
+                return true;
+            }
+            if (*p_ != ',') {
+                return false;
+            }
+            ++p_;
+        }
+    }
+
+    // A string; when `out` is given, its text, which must then have no escapes.
+    bool string(std::string* out) {
+        if (p_ == end_ || *p_ != '"') {
+            return false;
+        }
+        const char* from = ++p_;
+        while (p_ != end_) {
+            while (p_ != end_ && kPlain[*p_]) {
+                ++p_;
+            }
+            if (p_ == end_) {
+                break;
+            }
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                if (out != nullptr) {
+                    out->assign(from, p_);
+                }
+                ++p_;
+                return true;
+            }
+            if (c == '\\') {
+                if (out != nullptr || !escape()) {
+                    return false;
+                }
+            } else if (c < 0x20 || !utf8()) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    bool escape() {
+        ++p_;
+        if (p_ == end_) {
+            return false;
+        }
+        const char c = *p_++;
+        if (c == 'u') {
+            for (int i = 0; i < 4; ++i, ++p_) {
+                if (p_ == end_ || std::strchr("0123456789abcdefABCDEF", *p_) == nullptr) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        return c != '\0' && std::strchr("\"\\/bfnrt", c) != nullptr;
+    }
+
+    bool utf8() {
+        const auto lead = static_cast<unsigned char>(*p_);
+        const int more = lead >= 0xF0 && lead <= 0xF4   ? 3
+                         : lead >= 0xE0 && lead <= 0xEF ? 2
+                         : lead >= 0xC2 && lead <= 0xDF ? 1
+                                                        : -1;
+        if (more < 0 || end_ - p_ <= more) {
+            return false;
+        }
+        for (int i = 1; i <= more; ++i) {
+            if ((static_cast<unsigned char>(p_[i]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        p_ += more + 1;
+        return true;
+    }
+
+    bool digits() {
+        const char* from = p_;
+        while (p_ != end_ && *p_ >= '0' && *p_ <= '9') {
+            ++p_;
+        }
+        return p_ != from;
+    }
+
+    bool number() {
+        if (p_ != end_ && *p_ == '-') {
+            ++p_;
+        }
+        if (p_ != end_ && *p_ == '0') {
+            ++p_;
+        } else if (!digits()) {
+            return false;
+        }
+        if (p_ != end_ && *p_ == '.') {
+            ++p_;
+            if (!digits()) {
+                return false;
+            }
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) {
+                ++p_;
+            }
+            if (!digits()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool word(const char* w) {
+        const size_t n = std::strlen(w);
+        if (static_cast<size_t>(end_ - p_) < n || std::memcmp(p_, w, n) != 0) {
+            return false;
+        }
+        p_ += n;
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+    bool sceneSeen_ = false;
+    bool sceneIsText_ = false;
+    bool templateSeen_ = false;
+    bool templateIsText_ = false;
+    std::string scene_;
+    std::string template_;
+};
+
+}  // namespace
+
+std::optional<SceneFileHead> readSceneFileHead(const std::string& text) {
+    if (text.size() > JsonLimits::kMaxBytes) {
+        return std::nullopt;
+    }
+    return HeadReader(text).read();
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The heads a folder's index gives its files, by file name; empty when it has none or a bad one.
+std::map<std::string, SceneFileHead> readSceneIndex(const fs::path& folder) {
+    std::map<std::string, SceneFileHead> heads;
+    std::ifstream in(folder / kSceneIndexFile);
+    if (!in) {
+        return heads;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto tab = line.find('\t');
+        const auto tab2 = tab == std::string::npos ? tab : line.find('\t', tab + 1);
+        const std::string kind =
+            tab2 == std::string::npos ? "" : line.substr(tab + 1, tab2 - tab - 1);
+        if (kind != "scene" && kind != "template") {
+            Log::warn("scene: " + (folder / kSceneIndexFile).string() + ": a line reads \"" + line +
+                      "\", not FILE, scene or template, and NAME between tabs; its files are read "
+                      "instead");
+            return {};
+        }
+        heads[line.substr(0, tab)] = {
+            kind == "scene" ? SceneFileHead::Kind::Scene : SceneFileHead::Kind::Template,
+            line.substr(tab2 + 1)};
+    }
+    return heads;
+}
+
+// The whole text of a file within the content limits, or nullopt.
+std::optional<std::string> readSmallFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (!in || size < 0 || static_cast<uint64_t>(size) > JsonLimits::kMaxBytes) {
+        return std::nullopt;
+    }
+    in.seekg(0);
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), size);
+    if (in.gcount() != size) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace
+
+namespace {
+void listFolder(const fs::path& folder, std::vector<ListedSceneFile>& files) {
+    const auto index = readSceneIndex(folder);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& path = it->path();
+        // Linked folders are not entered, so a link cannot make a loop.
+        if (it->is_directory(ec) && !it->is_symlink(ec)) {
+            listFolder(path, files);
+            continue;
+        }
+        if (!it->is_regular_file(ec) || path.extension() != ".json") {
+            continue;
+        }
+        ListedSceneFile file{path.string(), std::nullopt};
+        auto listed = index.find(path.filename().string());
+        if (listed != index.end()) {
+            file.head = listed->second;
+        } else if (const auto text = readSmallFile(file.path)) {
+            file.head = readSceneFileHead(*text);
+        }
+        files.push_back(std::move(file));
+    }
+}
+}  // namespace
+
+std::vector<ListedSceneFile> listSceneFiles(const std::string& dir) {
+    std::vector<ListedSceneFile> files;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        return files;
+    }
+    listFolder(dir, files);
+    // In path order, folder by folder: a separator sorts before any other character.
+    std::vector<std::pair<std::string, size_t>> order;
+    order.reserve(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string key = files[i].path;
+        std::replace(key.begin(), key.end(), '/', '\x01');
+        order.emplace_back(std::move(key), i);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<ListedSceneFile> sorted;
+    sorted.reserve(files.size());
+    for (const auto& entry : order) {
+        sorted.push_back(std::move(files[entry.second]));
+    }
+    return sorted;
+}
+
+}  // namespace engine
