@@ -72,6 +72,8 @@ bool Target::passable() const {
 void TargetCache::rebuild(engine::World& world) {
     still_.clear();
     moving_.clear();
+    world_ = &world;
+    boxesFrame_ = -1;
     auto add = [&](const char* tag, Target::Kind kind) {
         for (engine::GameObject* o : world.findAllWithTag(tag)) {
             Target t;
@@ -105,6 +107,7 @@ void TargetCache::prune() {
         return o == nullptr || o->isBeingRemoved();
     };
     still_.erase(std::remove_if(still_.begin(), still_.end(), gone), still_.end());
+    boxesFrame_ = -1;
     moving_.erase(std::remove_if(moving_.begin(), moving_.end(), gone), moving_.end());
 }
 
@@ -125,6 +128,23 @@ void TargetCache::trackMovers(float frameSeconds) {
         t.lastSeen = now;
         t.seen = true;
     }
+}
+
+const std::vector<TargetCache::StillBox>& TargetCache::stillBoxes() const {
+    const int64_t frame = world_ != nullptr ? world_->time().frameCount() : 0;
+    if (boxesFrame_ != frame) {
+        boxes_.clear();
+        for (const Target& t : still_) {
+            const engine::GameObject* o = t.object.get();
+            if (o == nullptr || o->isBeingRemoved()) {
+                continue;
+            }
+            const engine::Vec3 at = o->transform().position();
+            boxes_.push_back({{at.x + t.offset.x, at.y + t.offset.y}, t.half, &t});
+        }
+        boxesFrame_ = frame;
+    }
+    return boxes_;
 }
 
 int TargetCache::wantedLeft() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,28 @@ class TargetCache {
     }
     int wantedLeft() const;
 
+    // A still target as it stands this frame: where its collider's centre is.
+    struct StillBox {
+        engine::Vec2 centre;
+        engine::Vec2 half;
+        const Target* target;
+    };
+    // The still targets left this frame, in their order, measured once a frame: nothing moves
+    // between two world steps, and a shot is traced many times a frame.
+    const std::vector<StillBox>& stillBoxes() const;
+    template <class F>
+    void forEachMoving(F&& f) const {
+        for (const Target& t : moving_) {
+            f(t);
+        }
+    }
+
   private:
     std::vector<Target> still_;
     std::vector<Target> moving_;  // kept apart, so following them each frame touches no brick
+    engine::World* world_ = nullptr;
+    mutable std::vector<StillBox> boxes_;
+    mutable int64_t boxesFrame_ = -1;  // the frame they were measured in; -1 when stale
 };
 
 // The objects of one tag, looked up again only when their number changes or one of them is gone.

@@ -74,6 +74,41 @@ float ballEntry(engine::Vec2 from, engine::Vec2 dir, engine::Vec2 centre, engine
     return t;
 }
 
+// Whether the ray can reach the box grown by the ball's radius, and a margin that float rounding
+// cannot cross, before `limit`: a cheap test that every shape ballEntry measures lies inside, so a
+// box it rules out is one ballEntry would find at `limit` or beyond.
+bool mayReach(engine::Vec2 from, engine::Vec2 dir, engine::Vec2 centre, engine::Vec2 half,
+              float radius, float limit) {
+    constexpr float kSlack = 1e-3f;
+    const float grow = radius + kSlack;
+    float tMin = 0.0f;
+    float tMax = limit + kSlack;
+    const float o[2] = {from.x, from.y};
+    const float d[2] = {dir.x, dir.y};
+    const float lo[2] = {centre.x - half.x - grow, centre.y - half.y - grow};
+    const float hi[2] = {centre.x + half.x + grow, centre.y + half.y + grow};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::fabs(d[axis]) < 1e-6f) {
+            if (o[axis] < lo[axis] || o[axis] > hi[axis]) {
+                return false;
+            }
+            continue;
+        }
+        const float inv = 1.0f / d[axis];
+        float t1 = (lo[axis] - o[axis]) * inv;
+        float t2 = (hi[axis] - o[axis]) * inv;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+        }
+        tMin = std::max(tMin, t1);
+        tMax = std::min(tMax, t2);
+        if (tMin > tMax) {
+            return false;
+        }
+    }
+    return true;
+}
+
 float length(engine::Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
@@ -114,19 +149,7 @@ ShotPath traceShot(const Shot& shot, const TargetCache* targets, Playfield field
         const Target* hit = nullptr;
         if (targets != nullptr) {
             const float travelled = path.distance;
-            targets->forEach([&](const Target& t) {
-                const engine::GameObject* o = t.object.get();
-                if (o == nullptr || o->isBeingRemoved()) {
-                    return;
-                }
-                const engine::Vec3 at = o->transform().position();
-                engine::Vec2 centre{at.x + t.offset.x, at.y + t.offset.y};
-                float d = ballEntry(p, dir, centre, t.half, shot.radius);
-                if (d < kFar && t.moves) {
-                    // Where it will be by the time the ball gets there.
-                    centre += t.velocity * ((travelled + d) / speed);
-                    d = ballEntry(p, dir, centre, t.half, shot.radius);
-                }
+            auto consider = [&](const Target& t, float d) {
                 if (d >= tWall) {
                     return;
                 }
@@ -136,6 +159,26 @@ ShotPath traceShot(const Shot& shot, const TargetCache* targets, Playfield field
                     tHit = d;
                     hit = &t;
                 }
+            };
+            for (const TargetCache::StillBox& box : targets->stillBoxes()) {
+                if (mayReach(p, dir, box.centre, box.half, shot.radius, tWall)) {
+                    consider(*box.target, ballEntry(p, dir, box.centre, box.half, shot.radius));
+                }
+            }
+            targets->forEachMoving([&](const Target& t) {
+                const engine::GameObject* o = t.object.get();
+                if (o == nullptr || o->isBeingRemoved()) {
+                    return;
+                }
+                const engine::Vec3 at = o->transform().position();
+                engine::Vec2 centre{at.x + t.offset.x, at.y + t.offset.y};
+                float d = ballEntry(p, dir, centre, t.half, shot.radius);
+                if (d < kFar) {
+                    // Where it will be by the time the ball gets there.
+                    centre += t.velocity * ((travelled + d) / speed);
+                    d = ballEntry(p, dir, centre, t.half, shot.radius);
+                }
+                consider(t, d);
             });
         }
         if (hit != nullptr) {
