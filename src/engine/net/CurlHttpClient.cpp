@@ -37,12 +37,13 @@ struct CurlDeleter {
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient(HttpLimits limits) : limits_(limits) {
-    initialiseCurlOnce();
-}
+// The web library (and its TLS library) starts with the first request, not with the game: most
+// runs never make one.
+CurlHttpClient::CurlHttpClient(HttpLimits limits) : limits_(limits) {}
 
 HttpReply CurlHttpClient::get(const std::string& url) {
     HttpReply reply;
+    initialiseCurlOnce();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) {
         reply.error = "the web library could not start a request";
@@ -80,6 +81,7 @@ HttpReply CurlHttpClient::get(const std::string& url) {
 }
 
 std::string escapeQueryValue(const std::string& value) {
+    initialiseCurlOnce();
     initialiseCurlOnce();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     char* escaped =
