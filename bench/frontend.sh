@@ -4,11 +4,14 @@
 # 10 s, processor use while the screen stands still (our level paused, the peer in its menu), and
 # our median and 99th-percentile frame time in a level at 1080 x 1920.
 #
-# usage: bench/frontend.sh [BUILD_DIR]      (FRAME_SECONDS=20 sets the length of the frame-time runs)
+# usage: bench/frontend.sh [BUILD_DIR]
+#   FRAME_SECONDS=20 sets the length of the frame-time runs; FIRST_FRAME_RUNS=7 the number of paired
+#   first-frame runs whose medians are compared; FIRST_FRAME_ONLY=1 measures only the first frame.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/bench}"
 frame_seconds="${FRAME_SECONDS:-20}"
+first_frame_runs="${FIRST_FRAME_RUNS:-7}"
 
 # Benchmark dependencies, installed here only: the peer game and what the probe needs.
 need=()
@@ -69,9 +72,44 @@ ours() { # WIDTH HEIGHT
   probe "${click[@]}" -- "$game" "${still_level[@]}" --windowed "$1x$2" --data-dir "$work/data"
 }
 
+# The first frame, ours and the peer's taken in turns so both see the same load; medians of the runs.
+mkdir -p "$work/peer"
+first_frame() { "$build/frontend-probe" --rss-at 0 --cpu-from 0 --cpu-to 0 "$@" 2>/dev/null; }
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+ours_first=()
+menu_first=()
+peer_first=()
+for _ in $(seq "$first_frame_runs"); do
+  ours_first+=("$(json "$(first_frame -- "$game" "${still_level[@]}" --windowed 1080x1920 \
+    --data-dir "$work/data")" firstFrameMs)")
+  menu_first+=("$(json "$(first_frame -- "$game" --windowed 1080x1920 --data-dir "$work/data")" \
+    firstFrameMs)")
+  peer_first+=("$(json "$(HOME="$work/peer" first_frame -- /usr/games/lbreakout2)" firstFrameMs)")
+done
+ours_first_ms="$(printf '%s\n' "${ours_first[@]}" | median)"
+menu_first_ms="$(printf '%s\n' "${menu_first[@]}" | median)"
+peer_first_ms="$(printf '%s\n' "${peer_first[@]}" | median)"
+printf 'first frame at 1080x1920, %s paired runs (ms):\n' "$first_frame_runs"
+printf '  tessaroll %-16s %s\n' "${still_level[-1]}" "${ours_first[*]}" \
+  "main menu" "${menu_first[*]}"
+printf '  %-26s %s\n' "lbreakout2" "${peer_first[*]}"
+printf '  medians: %s %s ms, main menu %s ms, lbreakout2 %s ms\n' "${still_level[-1]}" \
+  "$ours_first_ms" "$menu_first_ms" "$peer_first_ms"
+libraries() { ldd "$1" | grep -c '=> /\|^[[:space:]]*/'; }
+printf '  shared libraries loaded at start: tessaroll %s, lbreakout2 %s\n' "$(libraries "$game")" \
+  "$(libraries /usr/games/lbreakout2)"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "n/a"}'; }
+first_frame_figure() {
+  printf 'figure: first presented frame 1080x1920 / lbreakout2 = %s (%s ms vs %s ms, medians)\n' \
+    "$(ratio "$ours_first_ms" "$peer_first_ms")" "$ours_first_ms" "$peer_first_ms"
+}
+if [ "${FIRST_FRAME_ONLY:-0}" = 1 ]; then
+  first_frame_figure
+  exit 0
+fi
+
 small="$(ours 540 960)"
 large="$(ours 1080 1920)"
-mkdir -p "$work/peer"
 peer="$(HOME="$work/peer" probe -- /usr/games/lbreakout2)"
 # The game's own first scene, the main menu, standing on screen.
 menu="$(probe -- "$game" --windowed 1080x1920 --data-dir "$work/data")"
@@ -99,10 +137,8 @@ for r in software opengl; do
 done
 
 # The figures beside their references, for bench/run-all.sh.
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "n/a"}'; }
-printf '\nfigure: first presented frame 1080x1920 / lbreakout2 = %s (%s ms vs %s ms)\n' \
-  "$(ratio "$(json "$large" firstFrameMs)" "$(json "$peer" firstFrameMs)")" \
-  "$(json "$large" firstFrameMs)" "$(json "$peer" firstFrameMs)"
+printf '\n'
+first_frame_figure
 printf 'figure: resident memory after 10 s 1080x1920 / lbreakout2 = %s (%s MiB vs %s MiB)\n' \
   "$(ratio "$(json "$large" rssMiB)" "$(json "$peer" rssMiB)")" \
   "$(json "$large" rssMiB)" "$(json "$peer" rssMiB)"

@@ -34,6 +34,15 @@ void rememberFullscreen(engine::KeyValueStore& store, bool on) {
     }
 }
 
+// The sound device opens once the first picture is on the screen, so its start-up does not hold the
+// window back, and a machine without sound complains only after the arguments were found good.
+void openSoundDevice(engine::SdlAudioBackend& audio) {
+    std::string error;
+    if (!audio.openDevice(error)) {
+        engine::Log::warn("audio: no sound device (" + error + "); the game plays silently");
+    }
+}
+
 void printFrameStats(const engine::Application& app) {
     const engine::FrameStats& s = app.stats();
     std::printf(
@@ -77,16 +86,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessaroll: the data folder cannot be used: %s\n", e.what());
         return shell::kExitUnusableStore;
     }
-    std::string audioError;
-    std::unique_ptr<engine::AudioBackend> audio = engine::SdlAudioBackend::open(audioError);
-    if (!audio) {
-        engine::Log::warn("audio: no sound device (" + audioError + "); the game plays silently");
-        audio = std::make_unique<engine::SilentAudioBackend>();
-    }
+    // No sound device yet: sources start as usual and sound once it opens after the first frame.
+    engine::SdlAudioBackend audio;
 
     engine::WorldConfig config;
     config.store = store.get();
-    config.audio = audio.get();
+    config.audio = &audio;
     if (options.contentDir) {
         config.contentDir = *options.contentDir;
     }
@@ -120,7 +125,12 @@ int main(int argc, char** argv) {
         bootInto(world, options.level);
         engine::Application app(world, window);
         auto start = std::chrono::steady_clock::now();
+        bool soundOpened = false;
         while (app.runFrame()) {
+            if (!soundOpened) {
+                openSoundDevice(audio);
+                soundOpened = true;
+            }
             std::chrono::duration<double> ran = std::chrono::steady_clock::now() - start;
             if (options.quitAfterSeconds > 0.0 && ran.count() >= options.quitAfterSeconds) {
                 break;

@@ -4,12 +4,24 @@
 The level grid has 500 buttons laid out by rule, so its scene is made here rather than by hand;
 the other files come from the same small helpers so the menus share one look. Run it again after
 changing a layout: python3 tools/menus/make_menus.py
+
+`--check` writes everything into a temporary folder instead and compares it with the committed
+files byte for byte, so that a hand edit of a generated scene fails the suite until the generator
+says the same.
 """
+import argparse
+import filecmp
 import json
 import os
+import sys
+import tempfile
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "scenes", "menus")
-ANIM = os.path.join(os.path.dirname(__file__), "..", "..", "content", "anim")
+CONTENT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "content"))
+# Where the files go, below the content folder (or the check's temporary folder): generate() sets
+# OUT and ANIM for the writers below.
+MENUS = os.path.join("scenes", "menus")
+ANIMS = "anim"
+OUT = ANIM = None
 
 FACE = "#bff6ff"
 SHADOW = "#05071cb0"
@@ -255,7 +267,7 @@ def main_menu():
               ]}
     write("main_menu.json", {
         "scene": "Main Menu",
-        "include": ["Options Panel", "Menu Services"],
+        "include": ["Options Panel", "Menu Services", "Progress Notice"],
         "objects": [camera()] + loaders() + [lobby_music(), canvas,
                     {"name": "ShareAndRate", "components": [{"type": "ShareAndRate"}]},
                     back_key(*OPTIONS_BACK, "Canvas/QuitButton")]})
@@ -318,7 +330,7 @@ def level_menu():
     write("level_menu.json", {
         "scene": "Level Menu",
         "comment": "Made by tools/menus/make_menus.py. 500 level buttons in rows of four, 233 units apart, so the grid's scroll of 233 per four completed levels keeps the next level at the top; ten worlds of 50, each with its own tint; boss levels at 15 and every 25th.",
-        "include": ["Options Panel"],
+        "include": ["Options Panel", "Progress Notice"],
         # The level menu comes before the grid's animator, so it clears the flags in the frame
         # after the slide ends, before the animator could read them again.
         "objects": [camera()] + loaders() + [
@@ -475,11 +487,40 @@ def level_flow():
                    {"parent": "Canvas/PauseMenu/Panel", "objects": pause_buttons}]})
 
 
-if __name__ == "__main__":
+def generate(content):
+    """Writes every generated file below `content` and returns their paths relative to it."""
+    global OUT, ANIM
+    OUT = os.path.join(content, MENUS)
+    ANIM = os.path.join(content, ANIMS)
     os.makedirs(OUT, exist_ok=True)
+    os.makedirs(ANIM, exist_ok=True)
     options_panel()
     main_menu()
     level_menu()
     are_you_sure()
     end_scene()
     level_flow()
+    return sorted(os.path.relpath(os.path.join(folder, name), content)
+                  for folder in (OUT, ANIM) for name in os.listdir(folder))
+
+
+def check():
+    """Whether the committed files are what the generator writes; names those that are not."""
+    with tempfile.TemporaryDirectory(prefix="make-menus-") as scratch:
+        stale = [f for f in generate(scratch)
+                 if not os.path.exists(os.path.join(CONTENT, f))
+                 or not filecmp.cmp(os.path.join(scratch, f), os.path.join(CONTENT, f),
+                                    shallow=False)]
+    for f in stale:
+        print("content/%s is not what tools/menus/make_menus.py writes: change the generator "
+              "and run it again, rather than editing the file" % f.replace(os.sep, "/"))
+    return not stale
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true",
+                        help="compare the committed files with what the generator writes")
+    if parser.parse_args().check:
+        sys.exit(0 if check() else 1)
+    generate(CONTENT)

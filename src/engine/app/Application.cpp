@@ -9,6 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "engine/render/FrameBuilder.h"
@@ -62,16 +66,28 @@ bool noGraphicsDevice() {
 }
 
 // Nothing in the game is typed, so the X input method needs no compose table, whose reading
-// costs more than the rest of the window's set-up. The variable is set only while the video
-// starts, so programs the game opens later see the user's own.
-bool initVideoWithoutComposeTable() {
-    const char* before = std::getenv("XCOMPOSEFILE");
-    if (before == nullptr) {
-        setenv("XCOMPOSEFILE", "/dev/null", 1);
+// costs more than the rest of the window's set-up, and SDL needs no input-method service over
+// D-Bus, whose connection (with no session bus, a dbus-launch child forked from the game) it
+// would otherwise make as the video starts. The window system's own screensaver control does not
+// use D-Bus. The variables are set only while the video starts, so programs the game opens later
+// see the user's own.
+bool initVideoWithoutTextInput() {
+    const char* const kStandIns[][2] = {
+        {"XCOMPOSEFILE", "/dev/null"},
+        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tessaroll-no-input-method"}};
+    std::vector<std::pair<std::string, std::optional<std::string>>> before;
+    for (const auto& [name, value] : kStandIns) {
+        const char* was = std::getenv(name);
+        before.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+        setenv(name, value, 1);
     }
     bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (before == nullptr) {
-        unsetenv("XCOMPOSEFILE");
+    for (const auto& [name, was] : before) {
+        if (was) {
+            setenv(name.c_str(), was->c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
     }
     if (ok) {
         SDL_StopTextInput();
@@ -117,7 +133,7 @@ Application::Application(World& world, WindowOptions options)
     IMG_Init(IMG_INIT_PNG);
     // A scene loaded before the window opens starts decoding its pictures while the window opens.
     std::unique_ptr<PictureLoader> early = preloadPictures(world_, options_.width, options_.height);
-    if (!initVideoWithoutComposeTable()) {
+    if (!initVideoWithoutTextInput()) {
         throw AppError(std::string("app: no video: ") + SDL_GetError());
     }
     // The software renderer shows its picture through the window system directly, not through a GL

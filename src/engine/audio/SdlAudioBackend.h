@@ -1,21 +1,31 @@
 #pragma once
 
+#include <SDL_audio.h>
+
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioMixer.h"
 
 namespace engine {
 
-// Sound through SDL2_mixer: clips are loaded once per file and play on mixer channels; music
-// sources stream their clip (one music stream at a time, as the mixer has it).
+// Sound through SDL's own audio device and the game's mixer: clips are decoded once per file and
+// play on mixer channels; music sources stream their clip, one at a time. The device opens only
+// when asked (the game asks once its first picture is on the screen); until then sources start
+// and stop as usual and sound from the moment it opens.
 class SdlAudioBackend final : public AudioBackend {
   public:
-    // Opens the audio device; null, with the reason in error, when there is none to be had.
-    static std::unique_ptr<SdlAudioBackend> open(std::string& error);
+    SdlAudioBackend();
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+    // Opens the sound device; false, with the reason in error, when there is none to be had.
+    bool openDevice(std::string& error);
+    bool hasDevice() const { return device_ != 0; }
 
     void play(AudioSource& source) override;
     void pause(AudioSource& source) override;
@@ -24,14 +34,22 @@ class SdlAudioBackend final : public AudioBackend {
     bool stillPlaying(const AudioSource& source) override;
     void sourceRemoved(AudioSource& source) override;
 
-    static constexpr int kChannels = 32;
+    const AudioMixer& mixer() const { return mixer_; }
+    static constexpr int kChannels = AudioMixer::kChannels;
 
   private:
-    struct Mixer;
-    explicit SdlAudioBackend(std::unique_ptr<Mixer> mixer);
+    std::shared_ptr<const SoundData> sound(const std::string& file);
     bool ownsChannel(const AudioSource& source) const;
 
-    std::unique_ptr<Mixer> mixer_;
+    AudioMixer mixer_;
+    // Decoded once per file; null for a file that could not be read, so it is reported once.
+    std::map<std::string, std::shared_ptr<const SoundData>> sounds_;
+    // Which source last started each channel; compared, never followed, so a source that went
+    // away unannounced does no harm.
+    std::vector<const AudioSource*> channelOwner_ =
+        std::vector<const AudioSource*>(kChannels, nullptr);
+    const AudioSource* musicOwner_ = nullptr;
+    SDL_AudioDeviceID device_ = 0;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include <box2d/box2d.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider2D.h"

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/math/Vec.h"
 #include "engine/object/GameObject.h"
@@ -45,146 +45,56 @@ struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
-inline float number(const json& v) {
-    if (!v.is_number()) {
-        throw FieldError("expected a number, found " + v.dump());
-    }
-    const double d = v.get<double>();
-    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) {
-        throw FieldError("number out of range: " + v.dump());
-    }
-    return static_cast<float>(d);
-}
-
+// Readers of the scalar field types; each throws FieldError naming what it expected.
+float number(const json& v);
 // The integer value of v within [low, high]; a number past int64 counts as out of range.
-inline int64_t integer(const json& v, int64_t low, int64_t high) {
-    if (!v.is_number_integer()) {
-        throw FieldError("expected an integer, found " + v.dump());
-    }
-    const bool tooLarge =
-        v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX);
-    if (tooLarge || v.get<int64_t>() < low || v.get<int64_t>() > high) {
-        throw FieldError("integer out of range: " + v.dump());
-    }
-    return v.get<int64_t>();
-}
-
-inline void read(const json& v, bool& out, FieldReader&) {
-    if (!v.is_boolean()) {
-        throw FieldError("expected true or false, found " + v.dump());
-    }
-    out = v.get<bool>();
-}
-inline void read(const json& v, int32_t& out, FieldReader&) {
-    out = static_cast<int32_t>(integer(v, INT32_MIN, INT32_MAX));
-}
-inline void read(const json& v, int64_t& out, FieldReader&) {
-    out = integer(v, INT64_MIN, INT64_MAX);
-}
-inline void read(const json& v, float& out, FieldReader&) {
-    out = number(v);
-}
-inline void read(const json& v, std::string& out, FieldReader&) {
-    if (!v.is_string()) {
-        throw FieldError("expected a text, found " + v.dump());
-    }
-    out = v.get<std::string>();
-}
-inline void read(const json& v, std::optional<std::string>& out, FieldReader& r) {
-    if (v.is_null()) {
-        out.reset();
-        return;
-    }
-    std::string s;
-    read(v, s, r);
-    out = s;
-}
-inline void readArray(const json& v, float* out, size_t n, const char* what) {
-    if (!v.is_array() || v.size() != n) {
-        throw FieldError(std::string("expected ") + what + ", found " + v.dump());
-    }
-    for (size_t i = 0; i < n; ++i) {
-        out[i] = number(v[i]);
-    }
-}
-inline void read(const json& v, Vec2& out, FieldReader&) {
-    float f[2];
-    readArray(v, f, 2, "[x, y]");
-    out = {f[0], f[1]};
-}
-inline void read(const json& v, Vec3& out, FieldReader&) {
-    float f[3];
-    readArray(v, f, 3, "[x, y, z]");
-    out = {f[0], f[1], f[2]};
-}
-inline void read(const json& v, Quat& out, FieldReader&) {
-    float f[4];
-    readArray(v, f, 4, "[x, y, z, w]");
-    out = {f[0], f[1], f[2], f[3]};
-}
+int64_t integer(const json& v, int64_t low, int64_t high);
+void read(const json& v, bool& out, FieldReader&);
+void read(const json& v, int32_t& out, FieldReader&);
+void read(const json& v, int64_t& out, FieldReader&);
+void read(const json& v, float& out, FieldReader&);
+void read(const json& v, std::string& out, FieldReader&);
+void read(const json& v, std::optional<std::string>& out, FieldReader& r);
+void read(const json& v, Vec2& out, FieldReader&);
+void read(const json& v, Vec3& out, FieldReader&);
+void read(const json& v, Quat& out, FieldReader&);
 Color parseColor(const json& v);
-inline void read(const json& v, Color& out, FieldReader&) {
-    out = parseColor(v);
-}
-inline void read(const json& v, std::shared_ptr<const Sprite>& out, FieldReader& r) {
-    if (v.is_null()) {
-        out = nullptr;
-        return;
-    }
-    if (!v.is_string()) {
-        throw FieldError("expected a sprite path, found " + v.dump());
-    }
-    out = r.resources().sprite(v.get<std::string>());
-    if (!out) {
-        throw FieldError("no sprite at \"" + v.get<std::string>() + "\"");
-    }
-}
-inline void read(const json& v, std::shared_ptr<const AudioClip>& out, FieldReader& r) {
-    if (v.is_null()) {
-        out = nullptr;
-        return;
-    }
-    if (!v.is_string()) {
-        throw FieldError("expected a sound path, found " + v.dump());
-    }
-    out = r.resources().audioClip(v.get<std::string>());
-    if (!out) {
-        throw FieldError("no sound at \"" + v.get<std::string>() + "\"");
-    }
-}
+void read(const json& v, Color& out, FieldReader&);
+void read(const json& v, std::shared_ptr<const Sprite>& out, FieldReader& r);
+void read(const json& v, std::shared_ptr<const AudioClip>& out, FieldReader& r);
+
+// The object a reference value names, null for a null value; throws FieldError for anything
+// else or for a path the scene lacks. The path is left in `path`.
+GameObject* referencedObject(const json& v, FieldReader& r, std::string& path);
+// The number of items of a list value; throws FieldError if it is not a list.
+size_t listSize(const json& v);
+const json& listItem(const json& v, size_t i);
+
 template <class T>
 void read(const json& v, Ref<T>& out, FieldReader& r) {
-    if (v.is_null()) {
+    std::string path;
+    GameObject* object = referencedObject(v, r, path);
+    if (object == nullptr) {
         out = nullptr;
         return;
-    }
-    if (!v.is_string()) {
-        throw FieldError("expected an object path, found " + v.dump());
-    }
-    GameObject* object = r.object(v.get<std::string>());
-    if (object == nullptr) {
-        throw FieldError("reference to \"" + v.get<std::string>() + "\", which the scene lacks");
     }
     if constexpr (std::is_same_v<T, GameObject>) {
         out = object->ref();
     } else {
         T* target = object->getComponent<T>();
         if (target == nullptr) {
-            throw FieldError("object \"" + v.get<std::string>() +
-                             "\" has no component of the referenced type");
+            throw FieldError("object \"" + path + "\" has no component of the referenced type");
         }
         out = Ref<T>(target, object->life());
     }
 }
 template <class T>
 void read(const json& v, std::vector<T>& out, FieldReader& r) {
-    if (!v.is_array()) {
-        throw FieldError("expected a list, found " + v.dump());
-    }
+    const size_t n = listSize(v);
     out.clear();
-    for (const auto& item : v) {
+    for (size_t i = 0; i < n; ++i) {
         T value{};
-        read(item, value, r);
+        read(listItem(v, i), value, r);
         out.push_back(std::move(value));
     }
 }

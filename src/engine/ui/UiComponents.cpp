@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/FieldValues.h"

@@ -1,5 +1,7 @@
 #include "game/services/ShareAndRate.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/log/Log.h"
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/World.h"

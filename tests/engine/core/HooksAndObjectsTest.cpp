@@ -4,6 +4,7 @@
 
 #include "engine/TestSupport.h"
 #include "engine/core/RecorderComponent.h"
+#include "engine/core/RefusedScenes.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
@@ -153,29 +154,12 @@ TEST(Scenes, AnUnknownSceneIsRefusedAndTheCurrentOneStays) {
 }
 
 TEST(Scenes, BadContentNamesTheFileTheObjectAndTheField) {
-    struct Case {
-        const char* scene;
-        std::vector<std::string> fragments;
-    };
-    const Case cases[] = {
+    testsupport::expectRefused({
         {"Bad Type", {"badtype.json", "X/Y", "unknown component type \"NoSuchThing\""}},
         {"Bad Field", {"badfield.json", "X [Recorder]", "unknown field \"colour\""}},
         {"Bad Value", {"badvalue.json", "X [Recorder]", "field \"number\"", "expected an integer"}},
         {"Bad Ref", {"badref.json", "X [Recorder]", "field \"other\"", "Nowhere/Child"}},
-    };
-    for (const auto& c : cases) {
-        World world(testsupport::fixtureConfig());
-        try {
-            world.loadSceneNow(c.scene);
-            ADD_FAILURE() << c.scene << " loaded";
-        } catch (const engine::SceneError& e) {
-            for (const auto& f : c.fragments) {
-                EXPECT_NE(std::string(e.what()).find(f), std::string::npos)
-                    << e.what() << " lacks " << f;
-            }
-        }
-        EXPECT_TRUE(world.objects().empty()) << c.scene;
-    }
+    });
     // A queued load of bad content leaves the running scene as it was.
     engine::LogCapture log;
     World world(testsupport::fixtureConfig());

@@ -2,6 +2,7 @@
 
 #include "engine/TestSupport.h"
 #include "engine/core/RecorderComponent.h"
+#include "engine/core/RefusedScenes.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
@@ -40,11 +41,7 @@ TEST(SceneGrid, CellsBecomeObjectsOfTheTemplatesKindsWithTheirChanges) {
 }
 
 TEST(SceneGrid, BadCellsNameTheFileTheCellAndTheProblem) {
-    struct Case {
-        const char* scene;
-        std::vector<std::string> fragments;
-    };
-    const Case cases[] = {
+    testsupport::expectRefused({
         {"Grid Bad Symbol",
          {"badsymbol.json", "grid row 2, column 2", "\"?\" is not in the legend"}},
         {"Grid Bad Cell", {"badcell.json", "cell \"r1 c2\"", "no object stands there"}},
@@ -53,18 +50,5 @@ TEST(SceneGrid, BadCellsNameTheFileTheCellAndTheProblem) {
         // A bad value that an override sets names the overriding file, not the template's.
         {"Grid Bad Override",
          {"badoverride.json", "overrides: Common [Recorder]", "field \"number\""}},
-    };
-    for (const auto& c : cases) {
-        World world(testsupport::fixtureConfig());
-        try {
-            world.loadSceneNow(c.scene);
-            ADD_FAILURE() << c.scene << " loaded";
-        } catch (const engine::SceneError& e) {
-            for (const auto& f : c.fragments) {
-                EXPECT_NE(std::string(e.what()).find(f), std::string::npos)
-                    << e.what() << " lacks " << f;
-            }
-        }
-        EXPECT_TRUE(world.objects().empty()) << c.scene;
-    }
+    });
 }

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL_mixer.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -66,8 +64,8 @@ class SdlAudioTest : public ::testing::Test {
 
     SdlAudioTest() {
         std::string error;
-        backend = engine::SdlAudioBackend::open(error);
-        EXPECT_NE(backend, nullptr) << error;
+        backend = std::make_unique<engine::SdlAudioBackend>();
+        EXPECT_TRUE(backend->openDevice(error)) << error;
         engine::WorldConfig config = probeConfig();
         config.audio = backend.get();
         world = std::make_unique<engine::World>(config);
@@ -102,7 +100,7 @@ TEST_F(SdlAudioTest, PauseStopVolumeAndLoopAct) {
     engine::AudioSource& s = source("Sounds/beep", false, true);
     s.play();
     s.setVolume(0.5f);
-    EXPECT_EQ(Mix_Volume(s.channel, -1), 64);
+    EXPECT_FLOAT_EQ(backend->mixer().volume(s.channel), 0.5f);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(s.isPlaying()) << "a looping clip outlasts its length";
     s.pause();
@@ -112,7 +110,7 @@ TEST_F(SdlAudioTest, PauseStopVolumeAndLoopAct) {
     int channel = s.channel;
     s.stop();
     EXPECT_FALSE(s.isPlaying());
-    EXPECT_EQ(Mix_Playing(channel), 0);
+    EXPECT_FALSE(backend->mixer().playing(channel));
 }
 
 TEST_F(SdlAudioTest, MusicStreamsOneTrackAtATime) {
@@ -121,7 +119,7 @@ TEST_F(SdlAudioTest, MusicStreamsOneTrackAtATime) {
     engine::AudioSource& level = source("Sounds/Music/tune", true, true);
     menu.play();
     EXPECT_TRUE(menu.isPlaying());
-    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_TRUE(backend->mixer().musicPlaying());
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(menu.isPlaying()) << "looping music goes on past its end";
     level.play();
@@ -141,7 +139,25 @@ TEST_F(SdlAudioTest, RemovingTheObjectSilencesItsSound) {
     ASSERT_GE(channel, 0);
     world->destroy(s.gameObject());
     world->stepFrames(1);
-    EXPECT_EQ(Mix_Playing(channel), 0);
+    EXPECT_FALSE(backend->mixer().playing(channel));
+}
+
+TEST_F(SdlAudioTest, ASoundStartedBeforeTheDeviceOpensPlaysOnceItOpens) {
+    // The dummy driver has one device: the fixture's gives way.
+    world.reset();
+    backend.reset();
+    engine::SdlAudioBackend late;
+    engine::WorldConfig config = probeConfig();
+    config.audio = &late;
+    engine::World lateWorld(config);
+    auto* s = lateWorld.createObject("beep").addComponent<engine::AudioSource>();
+    s->setClip(lateWorld.resources().audioClip("Sounds/beep"));
+    s->play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(s->isPlaying()) << "without a device nothing has played it yet";
+    std::string error;
+    ASSERT_TRUE(late.openDevice(error)) << error;
+    EXPECT_TRUE(eventually([&] { return !s->isPlaying(); })) << "the device played it through";
 }
 
 TEST_F(SdlAudioTest, AnUnreadableClipIsALogLine) {

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/log/Log.h"
 #include "engine/store/FailingVfs.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/TempFolder.h"
+#include "support/FileText.h"
 
 namespace engine {
 namespace {
@@ -19,13 +19,6 @@ using test::FailingVfs;
 using test::TempFolder;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // The files beside the store that hold a moved-aside copy of it.
 std::vector<std::string> damagedCopies(const TempFolder& folder) {
@@ -86,7 +79,7 @@ TEST_F(SqliteStoreFaults, AFileThatIsNoStoreIsMovedAsideAndAFreshStoreTakesItsPl
     const std::vector<std::string> copies = damagedCopies(folder);
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_THAT(copies[0], StartsWith(path + ".damaged-20"));
-    EXPECT_EQ(bytesOf(copies[0]), garbage);
+    EXPECT_EQ(testsupport::fileText(copies[0]), garbage);
     ASSERT_EQ(store.openNotes().size(), 1u);
     EXPECT_EQ(store.openNotes()[0], "The progress file was damaged, so the game keeps it as " +
                                         copies[0] + " and starts afresh.");

@@ -1,78 +1,29 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "engine/app/Application.h"
 #include "engine/output/OutputFixture.h"
-#include "engine/output/Xvfb.h"
-#include "engine/scene/World.h"
-#include "engine/services/MemoryGamesService.h"
-#include "engine/services/Services.h"
-#include "game/scenes/Boot.h"
 #include "game/scenes/Pause.h"
+#include "game/support/GameWindowTest.h"
 #include "game/variants/Boss.h"
 #include "game/variants/BossAnimation.h"
 
 using namespace outputtest;
+using namespace gamewindow;
 
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-
-// The shipped boss levels in a real window under a virtual display: the bosses, their shots and
-// the health bar as a player sees them. The pictures stay in the build's screenshots folder.
-class BossLookTest : public ::testing::Test {
+// The shipped boss levels: the bosses, their shots and the health bar as a player sees them.
+class BossLookTest : public GameWindowTest {
   protected:
-    void SetUp() override {
-        SKIP_REAL_WINDOW_UNDER_SANITIZERS();
-        ASSERT_FALSE(xvfb.display().empty())
-            << "Xvfb did not start (scripts/install-deps installs it)";
-        if (!haveGameArt()) {
-            GTEST_SKIP() << "the build has not made the art yet";
-        }
-        services.games = &games;
-        world.setServices(&services);
-    }
-
-    void open(const std::string& level) {
-        bootInto(world, level);
-        engine::WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.realTime = false;
-        o.resizable = false;
-        app = std::make_unique<engine::Application>(world, o);
-    }
-    void seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60.0f); ++i) {
-            ASSERT_TRUE(app->runFrame());
-        }
-    }
-    Picture shot(const std::string& name) {
-        std::string file = screenshotDir() + "/" + name + ".png";
-        EXPECT_TRUE(app->writeScreenshot(file, 1));
-        return Picture(file);
-    }
-    engine::GameObject& boss(const std::string& name) {
-        engine::GameObject* o = world.find(name);
-        if (o == nullptr) {
-            throw std::runtime_error("no boss named " + name);
-        }
-        return *o;
-    }
     void strike(const std::string& name, int times) {
         engine::Collision hit;
         hit.gameObject = world.find("ball3");
         for (int i = 0; i < times; ++i) {
-            boss(name).getComponent<Boss>()->onCollisionEnter(hit);
-            boss(name).getComponent<BossAnimation>()->onCollisionEnter(hit);
+            obj(name).getComponent<Boss>()->onCollisionEnter(hit);
+            obj(name).getComponent<BossAnimation>()->onCollisionEnter(hit);
         }
     }
-    // Where the camera puts a world point in the window.
-    static float px(float x) { return (x + 1.0f) / 10.4f * kWidth; }
-    static float py(float y) { return (18.5f - y) / 18.5f * kHeight; }
     // How many pixels of the square of half side `r` around a world point pass `test`.
     template <class Test>
     static int pixelsNear(const Picture& p, engine::Vec3 at, int r, Test test) {
@@ -96,14 +47,6 @@ class BossLookTest : public ::testing::Test {
         }
         return static_cast<float>(red) / static_cast<float>(x1 - x0);
     }
-
-    Xvfb xvfb;
-    EnvironmentValue driver{"SDL_VIDEODRIVER", "x11"};
-    EnvironmentValue display{"DISPLAY", xvfb.display()};
-    engine::World world;
-    engine::MemoryGamesService games;
-    engine::Services services;
-    std::unique_ptr<engine::Application> app;
 };
 
 TEST_F(BossLookTest, TheFirstBossFiresItsBurstUnderAFullHealthBar) {
@@ -112,7 +55,7 @@ TEST_F(BossLookTest, TheFirstBossFiresItsBurstUnderAFullHealthBar) {
     ASSERT_GE(world.countWithTag("BulletBoss"), 1);
     Picture p = shot("look-boss15-fight");
     EXPECT_GT(barFill(p), 0.9f);
-    const engine::Vec3 at = boss("Boss").transform().position();
+    const engine::Vec3 at = obj("Boss").transform().position();
     Rgb body = p.at(px(at.x - 0.6f), py(at.y));
     EXPECT_GT(body.r, body.b + 80) << "Ember's orange hide " << describe(body);
     const engine::Vec3 shotAt = world.findWithTag("BulletBoss")->transform().position();
@@ -132,7 +75,7 @@ TEST_F(BossLookTest, TwoBossesShareOneBarThatEmptiesAsTheyAreStruck) {
     seconds(2.4f);
     Picture exploding = shot("look-boss25-explosion");
     EXPECT_NEAR(barFill(exploding), 12.0f / 42.0f, 0.08f);
-    const engine::Vec3 at = boss("Boss Left").transform().position();
+    const engine::Vec3 at = obj("Boss Left").transform().position();
     auto glare = [](Rgb c) { return c.r > 140 && c.g > 220 && c.b > 235; };
     EXPECT_GT(pixelsNear(exploding, at, 50, glare), 3000) << "the blast where the boss was";
 }

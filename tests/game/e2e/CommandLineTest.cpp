@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -64,6 +66,25 @@ TEST(CommandLine, ArgumentsGiveTheirExitCodeAndFirstLine) {
         EXPECT_EQ(exitCode, c.exitCode) << line;
         EXPECT_EQ(line.rfind(c.firstLine, 0), 0u) << line;
     }
+}
+
+// A bad level name is answered before any sound device opens, so a machine without sound shows the
+// answer alone, without the sound system's complaints in front of it. SDL's disk audio driver
+// creates its file when the device opens.
+TEST(CommandLine, AnUnknownLevelIsReportedBeforeTheSoundDeviceOpens) {
+    const std::filesystem::path device = std::filesystem::temp_directory_path() /
+                                         ("tessaroll-no-sound-" + std::to_string(::getpid()));
+    std::filesystem::remove(device);
+    int exitCode = -1;
+    const std::string line = runFirstLine(
+        "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + device.string() + "' SDL_VIDEODRIVER=dummy '" +
+            TESSAROLL_BINARY_DIR + "/src/tessaroll' --level 'Level 9999'",
+        exitCode);
+    EXPECT_EQ(exitCode, 1) << line;
+    EXPECT_EQ(line.rfind("tessaroll: there is no level or scene named \"Level 9999\"", 0), 0u)
+        << line;
+    EXPECT_FALSE(std::filesystem::exists(device)) << "the sound device was opened";
+    std::filesystem::remove(device);
 }
 
 }  // namespace

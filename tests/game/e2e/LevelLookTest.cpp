@@ -1,71 +1,28 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/app/Application.h"
 #include "engine/output/OutputFixture.h"
-#include "engine/output/Xvfb.h"
-#include "engine/scene/World.h"
-#include "engine/services/MemoryGamesService.h"
-#include "engine/services/Services.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/ui/UiElements.h"
 #include "game/level/Counter.h"
 #include "game/playfield/LooseColider.h"
-#include "game/scenes/Boot.h"
+#include "game/support/GameWindowTest.h"
 #include "game/variants/Diamonds.h"
 #include "game/variants/Switch.h"
 
 using namespace outputtest;
+using namespace gamewindow;
 
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-
-// The shipped switch and diamond levels in a real window under a virtual display, drawn with the
-// game's art: what a player sees of them, of the HUD and of the panels. The pictures are left in
-// the build's screenshots folder for people to look at.
-class LevelLookTest : public ::testing::Test {
+// The shipped switch and diamond levels, what a player sees of them, of the HUD and of the panels.
+class LevelLookTest : public GameWindowTest {
   protected:
-    void SetUp() override {
-        SKIP_REAL_WINDOW_UNDER_SANITIZERS();
-        ASSERT_FALSE(xvfb.display().empty())
-            << "Xvfb did not start (scripts/install-deps installs it)";
-        if (!haveGameArt()) {
-            GTEST_SKIP() << "the build has not made the art yet";
-        }
-        services.games = &games;
-        world.setServices(&services);
-    }
-
     void open(const std::string& level) {
-        bootInto(world, level);
-        engine::WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.realTime = false;
-        o.resizable = false;
-        app = std::make_unique<engine::Application>(world, o);
+        GameWindowTest::open(level);
         frames(40);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            ASSERT_TRUE(app->runFrame());
-        }
-    }
-    Picture shot(const std::string& name) {
-        std::string file = screenshotDir() + "/" + name + ".png";
-        EXPECT_TRUE(app->writeScreenshot(file, 1));
-        return Picture(file);
-    }
-    engine::GameObject& obj(const std::string& name) {
-        engine::GameObject* o = world.find(name);
-        if (o == nullptr) {
-            throw std::runtime_error("no object named " + name);
-        }
-        return *o;
     }
     // A strike of the ball on a target, as the physics would report it.
     template <class Target>
@@ -79,20 +36,6 @@ class LevelLookTest : public ::testing::Test {
             ->getComponent<engine::Text>()
             ->text();
     }
-    // Where the camera puts a world point in the window.
-    static float px(float x) { return (x + 1.0f) / 10.4f * kWidth; }
-    static float py(float y) { return (18.5f - y) / 18.5f * kHeight; }
-
-    Xvfb xvfb;
-    EnvironmentValue driver{"SDL_VIDEODRIVER", "x11"};
-    EnvironmentValue display{"DISPLAY", xvfb.display()};
-    // The software renderer, as on a machine without graphics drivers: the pictures do not depend
-    // on the GL stack, and no GL driver threads run beside the sanitizers.
-    EnvironmentValue renderer{"SDL_RENDER_DRIVER", "software"};
-    engine::World world;
-    engine::MemoryGamesService games;
-    engine::Services services;
-    std::unique_ptr<engine::Application> app;
 };
 
 TEST_F(LevelLookTest, ASwitchLevelShowsALitSwitchBesideDarkOnesAndItsProgress) {
@@ -183,6 +126,48 @@ TEST_F(LevelLookTest, TheLastSwitchLitPlaysTheClearBannerOverTheLevel) {
     EXPECT_LT(ribbon.g, 60) << describe(ribbon);
     frames(120);
     EXPECT_TRUE(banner.isInState("Done"));
+}
+
+// A mended progress file is told in the strip under the paddle: the bricks, the ball and the
+// paddle look as they do without it, and after eight seconds the strip is clear again.
+TEST_F(LevelLookTest, TheProgressNoticeSitsUnderThePaddleAndGoesAfterAWhile) {
+    dynamic_cast<engine::MemoryStore&>(world.store())
+        .addOpenNote(
+            "The progress file was damaged, so the game keeps it as "
+            "/home/player/.local/share/tessaroll/progress.sqlite3.damaged-20260101T120000Z "
+            "and starts afresh.");
+    open("Level 1");
+    Picture told = shot("look-progress-notice");
+    frames(8 * 60);
+    Picture clear = shot("look-progress-notice-gone");
+    const int paddleBottom = static_cast<int>(py(1.6f - 0.175f));
+    const int strip = kHeight - 72;
+    EXPECT_GT(paddleBottom, 0);
+    EXPECT_LE(paddleBottom, strip) << "the strip lies under the paddle";
+    int changed = 0;
+    for (int y = 0; y < paddleBottom; y += 2) {
+        for (int x = 0; x < kWidth; x += 2) {
+            changed += told.at(x, y).near(clear.at(x, y), 24) ? 0 : 1;
+        }
+    }
+    EXPECT_LT(changed, 40) << "pixels above the paddle that the notice changed";
+    for (engine::GameObject* brick : world.findAllWithTag("Brick")) {
+        const engine::Vec3 at = brick->transform().position();
+        const Rgb c = told.at(px(at.x), py(at.y));
+        EXPECT_GT(c.r + c.g + c.b, 300) << brick->name() << " shows in full " << describe(c);
+    }
+    auto text = [](const Picture& p) {
+        int n = 0;
+        for (int y = kHeight - 70; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                Rgb c = p.at(x, y);
+                n += c.r > 200 && c.g > 180 && c.b > 100 && c.b < c.r - 30 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(text(told), 800) << "the notice's words";
+    EXPECT_LT(text(clear), 20);
 }
 
 }  // namespace

@@ -3,65 +3,45 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/Application.h"
 #include "engine/output/OutputFixture.h"
-#include "engine/output/Xvfb.h"
-#include "engine/scene/World.h"
 #include "engine/services/GamesScreens.h"
 #include "engine/services/LocalGamesService.h"
 #include "engine/services/Services.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/UiElements.h"
-#include "game/scenes/Boot.h"
 #include "game/services/GPGSIds.h"
 #include "game/services/GamesCatalogueSettings.h"
+#include "game/support/GameWindowTest.h"
 
 using namespace outputtest;
+using namespace gamewindow;
 
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-
-// The games service's screens and the cloud save's status panel over the main menu in a real window
-// under a virtual display, reached through the menu's own buttons, for a player who has won a few
-// boss levels. The pictures are left in the build's screenshots folder.
-class ServiceScreensLookTest : public ::testing::Test {
+// The games service's screens and the cloud save's status panel over the main menu, reached
+// through the menu's own buttons, for a player who has won a few boss levels.
+class ServiceScreensLookTest : public GameWindowTest {
   protected:
     void SetUp() override {
-        SKIP_REAL_WINDOW_UNDER_SANITIZERS();
-        ASSERT_FALSE(xvfb.display().empty())
-            << "Xvfb did not start (scripts/install-deps installs it)";
-        if (!haveGameArt()) {
-            GTEST_SKIP() << "the build has not made the art yet";
+        GameWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
         engine::Resources resources(TESSAROLL_CONTENT_DIR, TESSAROLL_ASSET_DIR);
-        games = std::make_unique<engine::LocalGamesService>(
+        localGames = std::make_unique<engine::LocalGamesService>(
             gamesStore, loadGamesServiceSettings(resources).catalogue);
-        services.games = games.get();
-        world.setServices(&services);
-        games->attach(world);
-        games->initialize({true});
+        services.games = localGames.get();
+        localGames->attach(world);
+        localGames->initialize({true});
         for (const char* id :
              {GPGSIds::achievement_first_blood, GPGSIds::achievement_what_a_pain_in_the_neck,
               GPGSIds::achievement_keep_em_coming}) {
-            games->reportAchievementProgress(id, 100.0, nullptr);
+            localGames->reportAchievementProgress(id, 100.0, nullptr);
         }
-        games->reportLeaderboardScore(GPGSIds::leaderboard_highest_level, 112, nullptr);
-        games->reportLeaderboardScore(GPGSIds::leaderboard_highest_score, 1284350, nullptr);
-        bootInto(world, "Main Menu");
-        engine::WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.realTime = false;
-        o.resizable = false;
-        app = std::make_unique<engine::Application>(world, o);
+        localGames->reportLeaderboardScore(GPGSIds::leaderboard_highest_level, 112, nullptr);
+        localGames->reportLeaderboardScore(GPGSIds::leaderboard_highest_score, 1284350, nullptr);
+        open("Main Menu");
         frames(10);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            ASSERT_TRUE(app->runFrame());
-        }
     }
     void press(const std::string& button) {
         engine::GameObject* o = world.find(button);
@@ -69,20 +49,10 @@ class ServiceScreensLookTest : public ::testing::Test {
         o->getComponent<engine::Button>()->click();
         frames(2);
     }
-    Picture shot(const std::string& name) {
-        std::string file = screenshotDir() + "/" + name + ".png";
-        EXPECT_TRUE(app->writeScreenshot(file, 1));
-        return Picture(file);
-    }
-
-    Xvfb xvfb;
-    EnvironmentValue driver{"SDL_VIDEODRIVER", "x11"};
-    EnvironmentValue display{"DISPLAY", xvfb.display()};
+    // Destroyed before the fixture's world: nothing reaches the service once the last frame has
+    // run, and the world's objects do not call it as they go.
     engine::MemoryStore gamesStore;
-    std::unique_ptr<engine::LocalGamesService> games;
-    engine::Services services;
-    engine::World world;
-    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<engine::LocalGamesService> localGames;
 };
 
 TEST_F(ServiceScreensLookTest, TheAchievementsScreenListsEveryAchievementOverTheDimmedGame) {

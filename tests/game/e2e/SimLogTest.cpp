@@ -1,23 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "support/FileText.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::fileText;
 
 // The runner's error output alone.
 std::string errorsOf(const std::string& arguments) {

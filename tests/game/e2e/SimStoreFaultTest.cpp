@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <unistd.h>
@@ -12,17 +11,13 @@
 
 #include "engine/store/SqliteStore.h"
 #include "game/progress/Helper.h"
+#include "support/FileText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::fileText;
 
 int count(const std::string& text, const std::string& fragment) {
     int n = 0;

@@ -5,67 +5,27 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Application.h"
 #include "engine/output/OutputFixture.h"
-#include "engine/output/Xvfb.h"
-#include "engine/scene/World.h"
-#include "engine/services/MemoryGamesService.h"
-#include "engine/services/Services.h"
-#include "game/scenes/Boot.h"
+#include "game/menus/MenuWorld.h"
+#include "game/support/GameWindowTest.h"
 
 using namespace outputtest;
+using namespace gamewindow;
 
 namespace {
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-
-// Where the camera puts a world point in the window.
-float px(float x) {
-    return (x + 1.0f) / 10.4f * kWidth;
-}
-float py(float y) {
-    return (18.5f - y) / 18.5f * kHeight;
-}
-
-// Built levels of every world and three boss levels in a real window under a virtual display; the
-// pictures stay in the build's screenshots folder for people to look at.
-class WorldLookTest : public ::testing::Test {
+// Built levels of every world and three boss levels, each in a world and a window of its own.
+class WorldLookTest : public GameWindowTest {
   protected:
-    void SetUp() override {
-        SKIP_REAL_WINDOW_UNDER_SANITIZERS();
-        ASSERT_FALSE(xvfb.display().empty())
-            << "Xvfb did not start (scripts/install-deps installs it)";
-        if (!haveGameArt()) {
-            GTEST_SKIP() << "the build has not made the art yet";
-        }
-    }
-
     // Opens the level, lets it settle and takes its picture.
     std::unique_ptr<Picture> look(const std::string& level, const std::string& name) {
-        engine::World world;
-        engine::MemoryGamesService games;
-        engine::Services services;
-        services.games = &games;
-        world.setServices(&services);
-        bootInto(world, level);
-        engine::WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.realTime = false;
-        o.resizable = false;
-        engine::Application app(world, o);
-        for (int i = 0; i < 40; ++i) {
-            EXPECT_TRUE(app.runFrame());
-        }
-        const std::string file = screenshotDir() + "/" + name + ".png";
-        EXPECT_TRUE(app.writeScreenshot(file, 1));
-        return std::make_unique<Picture>(file);
+        menutest::MenuWorld game(level);
+        openWindow(game.world());
+        frames(40);
+        shot(name);
+        closeWindow();
+        return std::make_unique<Picture>(screenshotDir() + "/" + name + ".png");
     }
-
-    Xvfb xvfb;
-    EnvironmentValue driver{"SDL_VIDEODRIVER", "x11"};
-    EnvironmentValue display{"DISPLAY", xvfb.display()};
 };
 
 // The mean colour of a band of the backdrop between the paddle and the bricks.

@@ -171,9 +171,7 @@ TEST(Counter, DiamondWinClearsOneBrickPerTagPerFrameAndTheTotalRisesByExactlyThe
     SceneSpec spec;
     spec.objects = {brick("brick", 0, 15), brick("brick", 1, 15), brick("brick", 2, 15),
                     brick("brick2", 3, 15), brick("brick2", 4, 15)};
-    spec.overrides = {{{"object", "Counter"},
-                       {"component", "Counter"},
-                       {"fields", {{"typeOfGame", "Diamonds"}, {"numOfDiamonds", 0}}}}};
+    spec.overrides = testlevel::counterFields({{"typeOfGame", "Diamonds"}, {"numOfDiamonds", 0}});
     LevelWorld lw(spec);
     lw.saveRecord([](SaveState& s) {
         s.scorePerLevel[6] = 300;
@@ -243,9 +241,7 @@ class FakeSwitch final : public engine::Component, public SwitchTarget {
 TEST(Counter, ASwitchLevelCountsTheSwitchesStillOffAndClearsItsBricksWhenWon) {
     SceneSpec spec;
     spec.objects = {brick("brick", 0, 15), brick("brick3", 1, 15)};
-    spec.overrides = {{{"object", "Counter"},
-                       {"component", "Counter"},
-                       {"fields", {{"typeOfGame", "Switch"}, {"numOfSwitches", 2}}}}};
+    spec.overrides = testlevel::counterFields({{"typeOfGame", "Switch"}, {"numOfSwitches", 2}});
     LevelWorld lw(spec);
     std::vector<FakeSwitch*> switches;
     for (int i = 0; i < 2; ++i) {
@@ -277,8 +273,7 @@ class FakeBoss final : public engine::Component, public BossTarget {
 SceneSpec bossLevel(const std::string& name) {
     SceneSpec spec;
     spec.name = name;
-    spec.overrides = {
-        {{"object", "Counter"}, {"component", "Counter"}, {"fields", {{"typeOfGame", "Boss"}}}}};
+    spec.overrides = testlevel::counterFields({{"typeOfGame", "Boss"}});
     return spec;
 }
 

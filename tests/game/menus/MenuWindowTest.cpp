@@ -7,44 +7,27 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/app/Application.h"
-#include "engine/output/Xvfb.h"
 #include "engine/services/LocalAdvertService.h"
 #include "engine/services/Services.h"
 #include "game/menus/MenuWorld.h"
 #include "game/services/DesktopAdverts.h"
+#include "game/support/GameWindowTest.h"
 
 // The menus in a real window on a virtual X display, photographed for people to look at
 // (build/<preset>/screenshots/window-*.png), and the grid pressed with the mouse.
 namespace {
 
-class MenuWindowTest : public ::testing::Test {
+class MenuWindowTest : public gamewindow::GameWindowTest {
   protected:
-    void SetUp() override {
-        SKIP_REAL_WINDOW_UNDER_SANITIZERS();
-        ASSERT_FALSE(xvfb.display().empty())
-            << "Xvfb did not start (scripts/install-deps installs it)";
+    // The menus' own world (with its in-memory store and services), which the window then shows.
+    menutest::MenuWorld& start(const std::string& scene) {
+        menus = std::make_unique<menutest::MenuWorld>(scene);
+        return *menus;
     }
-
-    std::unique_ptr<engine::Application> open(menutest::MenuWorld& w) {
-        engine::WindowOptions o;
-        o.width = 540;
-        o.height = 960;
-        o.realTime = false;
-        o.resizable = false;
-        return std::make_unique<engine::Application>(w.world(), o);
-    }
-    void frames(engine::Application& app, int n) {
-        for (int i = 0; i < n; ++i) {
-            ASSERT_TRUE(app.runFrame());
-        }
-    }
-    void shoot(engine::Application& app, const std::string& name) {
-        std::filesystem::path dir = std::filesystem::path(TESSAROLL_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(dir);
-        const std::string file = (dir / ("window-" + name + ".png")).string();
-        ASSERT_TRUE(app.writeScreenshot(file, 1));
-        ASSERT_TRUE(app.runFrame());
+    void shoot(const std::string& name) {
+        const std::string file = outputtest::screenshotDir() + "/window-" + name + ".png";
+        shot("window-" + name);
+        ASSERT_TRUE(app->runFrame());
         EXPECT_TRUE(std::filesystem::exists(file)) << file;
     }
     static void mouse(Uint32 type, int x, int y) {
@@ -61,48 +44,46 @@ class MenuWindowTest : public ::testing::Test {
         SDL_PushEvent(&e);
     }
     // A click at a point of the 1080 x 1920 canvas, in the 540 x 960 window.
-    void clickCanvas(engine::Application& app, float x, float yFromTop) {
+    void clickCanvas(float x, float yFromTop) {
         const int wx = static_cast<int>(x / 2.0f);
         const int wy = static_cast<int>(yFromTop / 2.0f);
         mouse(SDL_MOUSEMOTION, wx, wy);
-        frames(app, 1);
+        frames(1);
         mouse(SDL_MOUSEBUTTONDOWN, wx, wy);
-        frames(app, 2);
+        frames(2);
         mouse(SDL_MOUSEBUTTONUP, wx, wy);
-        frames(app, 3);
+        frames(3);
     }
 
-    outputtest::Xvfb xvfb;
-    outputtest::EnvironmentValue driver{"SDL_VIDEODRIVER", "x11"};
-    outputtest::EnvironmentValue display{"DISPLAY", xvfb.display()};
+    std::unique_ptr<menutest::MenuWorld> menus;
 };
 
 TEST_F(MenuWindowTest, EveryMenuScreen) {
-    menutest::MenuWorld w("Main Menu");
-    auto app = open(w);
-    frames(*app, 10);
-    shoot(*app, "main-menu");
+    menutest::MenuWorld& w = start("Main Menu");
+    openWindow(w.world());
+    frames(10);
+    shoot("main-menu");
     w.click("OptionsButton");
-    frames(*app, 5);
-    shoot(*app, "options");
+    frames(5);
+    shoot("options");
     w.click("LegendButton");
-    frames(*app, 5);
-    shoot(*app, "legend");
+    frames(5);
+    shoot("legend");
     w.click("LegendBackButton");
     w.click("CloseButton");
     w.click("QuitButton");
-    frames(*app, 10);
+    frames(10);
     ASSERT_EQ(w.scene(), "Are you sure");
-    shoot(*app, "are-you-sure");
+    shoot("are-you-sure");
     w.world().loadScene("EndScene");
-    frames(*app, 60);
-    shoot(*app, "ending-1s");
-    frames(*app, 60 * 5);
-    shoot(*app, "ending");
+    frames(60);
+    shoot("ending-1s");
+    frames(60 * 5);
+    shoot("ending");
 }
 
 TEST_F(MenuWindowTest, TheGridWithStarsAndALockedLevelThatAClickDoesNotOpen) {
-    menutest::MenuWorld w("Main Menu");
+    menutest::MenuWorld& w = start("Main Menu");
     w.saveRecord([](SaveState& s) {
         s.numOfCompLevels = 7;
         const int stars[] = {3, 2, 3, 1, 3, 2, 1};
@@ -110,47 +91,47 @@ TEST_F(MenuWindowTest, TheGridWithStarsAndALockedLevelThatAClickDoesNotOpen) {
             s.numOfStarsPerLevel[n] = stars[n];
         }
     });
-    auto app = open(w);
-    frames(*app, 3);
+    openWindow(w.world());
+    frames(3);
     w.click("PlayButton");
-    frames(*app, 10);
+    frames(10);
     ASSERT_EQ(w.scene(), "Level Menu");
-    shoot(*app, "level-grid");
+    shoot("level-grid");
     // Seven done scroll the grid one row: levels 5 to 8 stand in the top row, 9 to 12 below.
-    clickCanvas(*app, 540 - 349.5f, 330 + 233 + 116);  // level 9, locked
+    clickCanvas(540 - 349.5f, 330 + 233 + 116);  // level 9, locked
     EXPECT_EQ(w.scene(), "Level Menu");
-    clickCanvas(*app, 540 + 349.5f, 330 + 116);  // level 8, the next to play
-    frames(*app, 2);
+    clickCanvas(540 + 349.5f, 330 + 116);  // level 8, the next to play
+    frames(2);
     EXPECT_EQ(w.scene(), "Level 8");
 }
 
 TEST_F(MenuWindowTest, TheAdvertScreenAndALevelsPanels) {
-    menutest::MenuWorld w("Level 1");
+    menutest::MenuWorld& w = start("Level 1");
     std::string warning;
     auto desktop = makeDesktopAdverts(w.world(), warning);
     desktop->initialize("3105716");
-    auto app = open(w);
-    frames(*app, 30);
+    openWindow(w.world());
+    frames(30);
     w.click("PauseButton");
-    frames(*app, 30);
-    shoot(*app, "pause");
+    frames(30);
+    shoot("pause");
     w.world().input().pressKey("escape");
-    frames(*app, 30);
+    frames(30);
 
     desktop->show("video", nullptr);
-    frames(*app, 60 * 3);
-    shoot(*app, "advert");
-    frames(*app, 60 * 3);
+    frames(60 * 3);
+    shoot("advert");
+    frames(60 * 3);
     ASSERT_FALSE(desktop->playing());
 
     // The game-over panel with its controls, as the last lost ball leaves it.
     w.comp<engine::Animator>("GameOver").setBool("isGameOver", true);
-    frames(*app, 60);
-    shoot(*app, "game-over");
+    frames(60);
+    shoot("game-over");
 }
 
 TEST_F(MenuWindowTest, TheResultPanelAfterAWin) {
-    menutest::MenuWorld w("Level 1");
+    menutest::MenuWorld& w = start("Level 1");
     w.step(2);
     for (const char* tag : {"Brick", "Brick2", "Brick3", "Brick4"}) {
         for (engine::GameObject* brick : w.world().findAllWithTag(tag)) {
@@ -158,9 +139,9 @@ TEST_F(MenuWindowTest, TheResultPanelAfterAWin) {
         }
     }
     w.stepSeconds(12.0f);
-    auto app = open(w);
-    frames(*app, 10);
-    shoot(*app, "result");
+    openWindow(w.world());
+    frames(10);
+    shoot("result");
 }
 
 }  // namespace

@@ -21,9 +21,7 @@ TEST(PlayedLevel, ItsAchievementsAndLeaderboardEntriesOutlastARestart) {
         testlevel::SceneSpec spec;
         spec.name = "Level 500 Boss";
         spec.objects = nlohmann::json::array();
-        spec.overrides = {{{"object", "Counter"},
-                           {"component", "Counter"},
-                           {"fields", {{"typeOfGame", "Boss"}}}}};
+        spec.overrides = testlevel::counterFields({{"typeOfGame", "Boss"}});
         testlevel::LevelWorld lw(spec);
         engine::Services services;
         services.games = &games;

@@ -47,6 +47,11 @@ inline json brick(const std::string& kind, float x, float y, const std::string& 
             {"position", {x, y}}};
 }
 
+// The overrides that set the level state's fields: the game type and its targets.
+inline json counterFields(json fields) {
+    return json::array({{{"object", "Counter"}, {"component", "Counter"}, {"fields", fields}}});
+}
+
 // Far from the ball's usual paths, so that a level does not count as won before a test is done.
 inline json sentinelBrick() {
     return brick("brick", 8.475f, 16.5f, "Sentinel");

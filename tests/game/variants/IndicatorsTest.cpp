@@ -16,13 +16,10 @@
 namespace {
 
 using testlevel::brick;
+using testlevel::counterFields;
 using testlevel::json;
 using testlevel::LevelWorld;
 using testlevel::SceneSpec;
-
-json counterFields(json fields) {
-    return json::array({{{"object", "Counter"}, {"component", "Counter"}, {"fields", fields}}});
-}
 
 std::string hud(LevelWorld& lw, const std::string& plate) {
     return engine::findRelative(lw.obj("HUD"), plate + "/Value")

@@ -13,13 +13,10 @@
 namespace {
 
 using testlevel::brick;
+using testlevel::counterFields;
 using testlevel::json;
 using testlevel::LevelWorld;
 using testlevel::SceneSpec;
-
-json counterFields(json fields) {
-    return json::array({{{"object", "Counter"}, {"component", "Counter"}, {"fields", fields}}});
-}
 
 SceneSpec switchLevel(int numOfSwitches) {
     SceneSpec spec;

@@ -54,6 +54,22 @@ std::string slashed(std::string className) {
     return className;
 }
 
+// The bridge cannot work on a runtime without the standard classes and members it reflects through.
+[[noreturn]] void runtimeLacks(JNIEnv* e, const char* name) {
+    e->ExceptionClear();
+    throw AndroidBridgeError(std::string("android: the runtime lacks ") + name);
+}
+
+// A standard method, instance or static by the lookup given (GetMethodID, GetStaticMethodID).
+template <jmethodID (JNIEnv::*LookUp)(jclass, const char*, const char*)>
+jmethodID runtimeMethod(JNIEnv* e, jclass c, const char* name, const char* signature) {
+    jmethodID id = (e->*LookUp)(c, name, signature);
+    if (id == nullptr) {
+        runtimeLacks(e, name);
+    }
+    return id;
+}
+
 }  // namespace
 
 struct JniBridge::Reflection {
@@ -75,28 +91,17 @@ JniBridge::JniBridge(JavaVM* vm) : vm_(vm), reflection_(std::make_unique<Reflect
     auto cls = [&](const char* name) {
         jclass local = e->FindClass(name);
         if (local == nullptr) {
-            e->ExceptionClear();
-            throw AndroidBridgeError(std::string("android: the runtime lacks ") + name);
+            runtimeLacks(e, name);
         }
         auto global = static_cast<jclass>(e->NewGlobalRef(local));
         e->DeleteLocalRef(local);
         return global;
     };
     auto method = [&](jclass c, const char* name, const char* sig) {
-        jmethodID id = e->GetMethodID(c, name, sig);
-        if (id == nullptr) {
-            e->ExceptionClear();
-            throw AndroidBridgeError(std::string("android: the runtime lacks ") + name);
-        }
-        return id;
+        return runtimeMethod<&JNIEnv::GetMethodID>(e, c, name, sig);
     };
     auto staticMethod = [&](jclass c, const char* name, const char* sig) {
-        jmethodID id = e->GetStaticMethodID(c, name, sig);
-        if (id == nullptr) {
-            e->ExceptionClear();
-            throw AndroidBridgeError(std::string("android: the runtime lacks ") + name);
-        }
-        return id;
+        return runtimeMethod<&JNIEnv::GetStaticMethodID>(e, c, name, sig);
     };
     r.objectClass = cls("java/lang/Object");
     r.classClass = cls("java/lang/Class");

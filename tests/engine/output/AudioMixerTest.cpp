@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioMixer.h"
+
+// The mixer on its own, without a device: what it writes is what the speakers would get.
+namespace {
+
+using engine::AudioMixer;
+using engine::kMixChannels;
+
+// A square wave of the given amplitude, `frames` long.
+std::shared_ptr<const engine::SoundData> tone(size_t frames, int16_t amplitude = 10000) {
+    auto sound = std::make_shared<engine::SoundData>();
+    for (size_t i = 0; i < frames; ++i) {
+        int16_t v = (i / 50) % 2 == 0 ? amplitude : static_cast<int16_t>(-amplitude);
+        sound->samples.insert(sound->samples.end(), kMixChannels, v);
+    }
+    return sound;
+}
+
+// A music track that counts how often it went back to its start.
+class CountingTrack final : public engine::MusicStream {
+  public:
+    CountingTrack(size_t frames, int* rewinds) : sound_(tone(frames, 8000)), rewinds_(rewinds) {}
+    size_t read(int16_t* out, size_t frames) override {
+        size_t n = std::min(frames, sound_->frames() - at_);
+        std::copy_n(sound_->samples.data() + at_ * kMixChannels, n * kMixChannels, out);
+        at_ += n;
+        return n;
+    }
+    bool rewind() override {
+        ++*rewinds_;
+        at_ = 0;
+        return true;
+    }
+
+  private:
+    std::shared_ptr<const engine::SoundData> sound_;
+    size_t at_ = 0;
+    int* rewinds_;
+};
+
+// The loudness (root mean square) of the next `frames` frames.
+double loudness(AudioMixer& mixer, size_t frames) {
+    std::vector<int16_t> out(frames * kMixChannels, 1);
+    mixer.mix(out.data(), frames);
+    double sum = 0.0;
+    for (int16_t s : out) {
+        sum += static_cast<double>(s) * s;
+    }
+    return std::sqrt(sum / static_cast<double>(out.size()));
+}
+
+TEST(AudioMixer, SoundsAreHeardAtTheirVolumeUntilPausedStoppedOrOver) {
+    AudioMixer mixer;
+    EXPECT_EQ(loudness(mixer, 512), 0.0) << "nothing playing is silence";
+
+    int ch = mixer.play(tone(4000), 1.0f, false);
+    EXPECT_NEAR(loudness(mixer, 1000), 10000.0, 1.0);
+    mixer.setVolume(ch, 0.5f);
+    EXPECT_NEAR(loudness(mixer, 1000), 5000.0, 1.0);
+    mixer.pause(ch);
+    EXPECT_FALSE(mixer.playing(ch));
+    EXPECT_EQ(loudness(mixer, 1000), 0.0) << "a paused sound is silent";
+    mixer.halt(ch);
+
+    ch = mixer.play(tone(1500), 1.0f, false);
+    EXPECT_GT(loudness(mixer, 1000), 0.0);
+    EXPECT_TRUE(mixer.playing(ch));
+    loudness(mixer, 1000);
+    EXPECT_FALSE(mixer.playing(ch)) << "a one-shot sound ends by itself";
+    EXPECT_EQ(loudness(mixer, 1000), 0.0);
+
+    ch = mixer.play(tone(300), 1.0f, true);
+    EXPECT_NEAR(loudness(mixer, 3000), 10000.0, 1.0) << "a loop wraps round without a gap";
+    EXPECT_TRUE(mixer.playing(ch));
+    mixer.halt(ch);
+    EXPECT_EQ(loudness(mixer, 1000), 0.0);
+}
+
+TEST(AudioMixer, LoudSoundsTogetherClipInsteadOfWrappingRound) {
+    AudioMixer mixer;
+    mixer.play(tone(1000, 30000), 1.0f, false);
+    mixer.play(tone(1000, 30000), 1.0f, false);
+    std::vector<int16_t> out(100 * kMixChannels);
+    mixer.mix(out.data(), 100);
+    EXPECT_EQ(out[0], 32767);
+}
+
+TEST(AudioMixer, WithEveryChannelBusyTheOldestSoundGivesWay) {
+    AudioMixer mixer;
+    int first = mixer.play(tone(100000), 1.0f, false);
+    for (int i = 1; i < AudioMixer::kChannels; ++i) {
+        EXPECT_NE(mixer.play(tone(100000), 1.0f, false), first);
+    }
+    EXPECT_EQ(mixer.play(tone(100000), 1.0f, false), first);
+}
+
+TEST(AudioMixer, MusicLoopsIsSilencedAtOnceAndGivesWayToTheNextTrack) {
+    AudioMixer mixer;
+    int rewinds = 0;
+    mixer.playMusic(std::make_unique<CountingTrack>(700, &rewinds), 1.0f, true);
+    EXPECT_NEAR(loudness(mixer, 2048), 8000.0, 1.0);
+    EXPECT_EQ(rewinds, 2) << "a short looping track wraps round inside one buffer";
+    mixer.setMusicVolume(0.25f);
+    EXPECT_NEAR(loudness(mixer, 1024), 2000.0, 1.0);
+    mixer.pauseMusic();
+    EXPECT_FALSE(mixer.musicPlaying());
+    EXPECT_EQ(loudness(mixer, 1024), 0.0) << "paused music is silent from the next buffer on";
+
+    int once = 0;
+    mixer.playMusic(std::make_unique<CountingTrack>(700, &once), 1.0f, false);
+    EXPECT_TRUE(mixer.musicPlaying());
+    EXPECT_GT(loudness(mixer, 1024), 0.0);
+    EXPECT_FALSE(mixer.musicPlaying()) << "a track that does not loop ends";
+    EXPECT_EQ(once, 0);
+    EXPECT_EQ(loudness(mixer, 1024), 0.0);
+
+    mixer.playMusic(std::make_unique<CountingTrack>(0, &once), 1.0f, true);
+    EXPECT_EQ(loudness(mixer, 1024), 0.0);
+    EXPECT_FALSE(mixer.musicPlaying()) << "an empty looping track stops instead of spinning";
+}
+
+}  // namespace
