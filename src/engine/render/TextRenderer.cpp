@@ -12,7 +12,7 @@
 namespace engine {
 
 namespace {
-Uint8 channel(float v) {
+Uint8 colorByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 }  // namespace
@@ -157,9 +157,9 @@ void TextRenderer::draw(const DrawItem& item) {
     }
     SDL_FRect dst{std::round(x), std::round(item.dst.y + (item.dst.height - p->height) * 0.5f),
                   static_cast<float>(p->width), static_cast<float>(p->height)};
-    SDL_SetTextureColorMod(p->texture, channel(item.color.r), channel(item.color.g),
-                           channel(item.color.b));
-    SDL_SetTextureAlphaMod(p->texture, channel(item.color.a));
+    SDL_SetTextureColorMod(p->texture, colorByte(item.color.r), colorByte(item.color.g),
+                           colorByte(item.color.b));
+    SDL_SetTextureAlphaMod(p->texture, colorByte(item.color.a));
     if (item.angle == 0.0f) {
         SDL_RenderCopyF(renderer_, p->texture, nullptr, &dst);
     } else {
