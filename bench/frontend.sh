@@ -77,16 +77,27 @@ mkdir -p "$work/peer"
 first_frame() { "$build/frontend-probe" --rss-at 0 --cpu-from 0 --cpu-to 0 "$@" 2>/dev/null; }
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 ours_first=()
+menu_first=()
 peer_first=()
 for _ in $(seq "$first_frame_runs"); do
   ours_first+=("$(json "$(first_frame -- "$game" "${still_level[@]}" --windowed 1080x1920 \
     --data-dir "$work/data")" firstFrameMs)")
+  menu_first+=("$(json "$(first_frame -- "$game" --windowed 1080x1920 --data-dir "$work/data")" \
+    firstFrameMs)")
   peer_first+=("$(json "$(HOME="$work/peer" first_frame -- /usr/games/lbreakout2)" firstFrameMs)")
 done
 ours_first_ms="$(printf '%s\n' "${ours_first[@]}" | median)"
+menu_first_ms="$(printf '%s\n' "${menu_first[@]}" | median)"
 peer_first_ms="$(printf '%s\n' "${peer_first[@]}" | median)"
-printf 'first frame at 1080x1920, %s paired runs (ms):\n  tessaroll  %s\n  lbreakout2 %s\n' \
-  "$first_frame_runs" "${ours_first[*]}" "${peer_first[*]}"
+printf 'first frame at 1080x1920, %s paired runs (ms):\n' "$first_frame_runs"
+printf '  tessaroll %-16s %s\n' "${still_level[-1]}" "${ours_first[*]}" \
+  "main menu" "${menu_first[*]}"
+printf '  %-26s %s\n' "lbreakout2" "${peer_first[*]}"
+printf '  medians: %s %s ms, main menu %s ms, lbreakout2 %s ms\n' "${still_level[-1]}" \
+  "$ours_first_ms" "$menu_first_ms" "$peer_first_ms"
+libraries() { ldd "$1" | grep -c '=> /\|^[[:space:]]*/'; }
+printf '  shared libraries loaded at start: tessaroll %s, lbreakout2 %s\n' "$(libraries "$game")" \
+  "$(libraries /usr/games/lbreakout2)"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "n/a"}'; }
 first_frame_figure() {
   printf 'figure: first presented frame 1080x1920 / lbreakout2 = %s (%s ms vs %s ms, medians)\n' \

@@ -3,7 +3,8 @@
  * stretch of time (optionally after pressing a key). Prints one JSON line.
  *
  * usage: frontend-probe [--rss-at S] [--cpu-from S] [--cpu-to S] [--key-at S --key NAME]
- *                       [--click-at S --click X,Y] -- CMD ARGS...
+ *                       [--click-at S --click X,Y] [--first-frame-ppm FILE] -- CMD ARGS...
+ * --first-frame-ppm keeps the first picture seen (the whole screen) as a binary PPM.
  */
 #define _POSIX_C_SOURCE 200809L
 #include <X11/Xlib.h>
@@ -80,6 +81,26 @@ static void click(Display* d, int x, int y) {
     XFlush(d);
 }
 
+/* Assumes the 24-bit screen's usual 32-bit pixels, red in bits 16-23. */
+static void writePpm(const char* path, const XImage* image, int width, int height) {
+    FILE* f = fopen(path, "wb");
+    if (f == NULL) {
+        fprintf(stderr, "frontend-probe: cannot write %s\n", path);
+        return;
+    }
+    fprintf(f, "P6\n%d %d\n255\n", width, height);
+    for (int y = 0; y < height; ++y) {
+        const unsigned int* px =
+            (const unsigned int*)(image->data + (long)y * image->bytes_per_line);
+        for (int x = 0; x < width; ++x) {
+            unsigned char rgb[3] = {(unsigned char)(px[x] >> 16), (unsigned char)(px[x] >> 8),
+                                    (unsigned char)px[x]};
+            fwrite(rgb, 1, 3, f);
+        }
+    }
+    fclose(f);
+}
+
 static void pressKey(Display* d, const char* name) {
     KeyCode code = XKeysymToKeycode(d, XStringToKeysym(name));
     XTestFakeKeyEvent(d, code, True, 0);
@@ -90,6 +111,7 @@ static void pressKey(Display* d, const char* name) {
 int main(int argc, char** argv) {
     double rssAt = 10, cpuFrom = 10, cpuTo = 15, keyAt = -1, clickAt = -1;
     const char* key = NULL;
+    const char* firstFramePpm = NULL;
     int clickX = 0, clickY = 0;
     int i = 1;
     for (; i < argc && strcmp(argv[i], "--") != 0; ++i) {
@@ -110,12 +132,14 @@ int main(int argc, char** argv) {
             clickAt = atof(argv[++i]);
         else if (strcmp(argv[i], "--click") == 0)
             sscanf(argv[++i], "%d,%d", &clickX, &clickY);
+        else if (strcmp(argv[i], "--first-frame-ppm") == 0)
+            firstFramePpm = argv[++i];
     }
     if (i + 1 >= argc) {
         fprintf(stderr,
                 "usage: frontend-probe [--rss-at S] [--cpu-from S] [--cpu-to S] [--key-at S --key "
                 "NAME] "
-                "[--click-at S --click X,Y] -- CMD...\n");
+                "[--click-at S --click X,Y] [--first-frame-ppm FILE] -- CMD...\n");
         return 2;
     }
     char** command = argv + i + 1;
@@ -165,6 +189,9 @@ int main(int argc, char** argv) {
         }
         if (found) {
             firstFrame = (now() - start) * 1000.0;
+            if (firstFramePpm != NULL) {
+                writePpm(firstFramePpm, image, width, height);
+            }
             break;
         }
     }

@@ -36,7 +36,9 @@ foreach(svg IN LISTS TESS_ART_SOURCES)
     OUTPUT "${png}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${png_dir}"
     COMMAND ${TESS_RSVG_CONVERT} -z ${zoom} -f png -o "${png}" "${svg}"
-    DEPENDS "${svg}"
+    # Without row filters the pictures decode about twice as fast, for a quarter more bytes.
+    COMMAND pngplain "${png}"
+    DEPENDS "${svg}" pngplain
     COMMENT "Rasterising ${resource}"
     VERBATIM)
   list(APPEND TESS_ART_OUTPUTS "${png}")

@@ -72,6 +72,8 @@ bool Target::passable() const {
 void TargetCache::rebuild(engine::World& world) {
     still_.clear();
     moving_.clear();
+    world_ = &world;
+    boxesFrame_ = -1;
     auto add = [&](const char* tag, Target::Kind kind) {
         for (engine::GameObject* o : world.findAllWithTag(tag)) {
             Target t;
@@ -105,6 +107,7 @@ void TargetCache::prune() {
         return o == nullptr || o->isBeingRemoved();
     };
     still_.erase(std::remove_if(still_.begin(), still_.end(), gone), still_.end());
+    boxesFrame_ = -1;
     moving_.erase(std::remove_if(moving_.begin(), moving_.end(), gone), moving_.end());
 }
 
@@ -125,6 +128,45 @@ void TargetCache::trackMovers(float frameSeconds) {
         t.lastSeen = now;
         t.seen = true;
     }
+}
+
+const TargetCache::StillLayout& TargetCache::stillLayout() const {
+    const int64_t frame = world_ != nullptr ? world_->time().frameCount() : 0;
+    if (boxesFrame_ == frame) {
+        return layout_;
+    }
+    std::vector<StillBox>& boxes = layout_.boxes;
+    boxes.clear();
+    layout_.bands.clear();
+    for (const Target& t : still_) {
+        const engine::GameObject* o = t.object.get();
+        if (o == nullptr || o->isBeingRemoved()) {
+            continue;
+        }
+        const engine::Vec3 at = o->transform().position();
+        boxes.push_back({{at.x + t.offset.x, at.y + t.offset.y},
+                         t.half,
+                         &t,
+                         static_cast<uint32_t>(boxes.size())});
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const StillBox& a, const StillBox& b) {
+        const float la = a.centre.y - a.half.y;
+        const float lb = b.centre.y - b.half.y;
+        return la != lb ? la < lb : a.order < b.order;
+    });
+    for (uint32_t i = 0; i < boxes.size(); ++i) {
+        const float lo = boxes[i].centre.y - boxes[i].half.y;
+        const float hi = boxes[i].centre.y + boxes[i].half.y;
+        if (layout_.bands.empty() || lo > layout_.bands.back().hi) {
+            layout_.bands.push_back({lo, hi, i, i + 1});
+        } else {
+            Band& band = layout_.bands.back();
+            band.hi = std::max(band.hi, hi);
+            band.end = i + 1;
+        }
+    }
+    boxesFrame_ = frame;
+    return layout_;
 }
 
 int TargetCache::wantedLeft() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,41 @@ class TargetCache {
     }
     int wantedLeft() const;
 
+    // A still target as it stands this frame: where its collider's centre is, and its place in
+    // the list, which settles which of two equally near targets a shot strikes.
+    struct StillBox {
+        engine::Vec2 centre;
+        engine::Vec2 half;
+        const Target* target;
+        uint32_t order;
+    };
+    // Still targets whose heights overlap, side by side: a row of bricks, more or less.
+    struct Band {
+        float lo;
+        float hi;
+        uint32_t first;
+        uint32_t end;
+    };
+    struct StillLayout {
+        std::vector<StillBox> boxes;  // band by band
+        std::vector<Band> bands;      // from the lowest up
+    };
+    // The still targets left this frame, measured once a frame: nothing moves between two world
+    // steps, and a shot is traced many times a frame.
+    const StillLayout& stillLayout() const;
+    template <class F>
+    void forEachMoving(F&& f) const {
+        for (const Target& t : moving_) {
+            f(t);
+        }
+    }
+
   private:
     std::vector<Target> still_;
     std::vector<Target> moving_;  // kept apart, so following them each frame touches no brick
+    engine::World* world_ = nullptr;
+    mutable StillLayout layout_;
+    mutable int64_t boxesFrame_ = -1;  // the frame they were measured in; -1 when stale
 };
 
 // The objects of one tag, looked up again only when their number changes or one of them is gone.

@@ -1,6 +1,8 @@
 #include "sim/AutoPlayerTrace.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/object/GameObject.h"
@@ -74,6 +76,86 @@ float ballEntry(engine::Vec2 from, engine::Vec2 dir, engine::Vec2 centre, engine
     return t;
 }
 
+// Whether the ray can reach the box grown by the ball's radius, and a margin that float rounding
+// cannot cross, before `limit`: a cheap test that every shape ballEntry measures lies inside, so a
+// box it rules out is one ballEntry would find at `limit` or beyond.
+bool mayReach(engine::Vec2 from, engine::Vec2 dir, engine::Vec2 centre, engine::Vec2 half,
+              float radius, float limit) {
+    constexpr float kSlack = 1e-3f;
+    const float grow = radius + kSlack;
+    float tMin = 0.0f;
+    float tMax = limit + kSlack;
+    const float o[2] = {from.x, from.y};
+    const float d[2] = {dir.x, dir.y};
+    const float lo[2] = {centre.x - half.x - grow, centre.y - half.y - grow};
+    const float hi[2] = {centre.x + half.x + grow, centre.y + half.y + grow};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::fabs(d[axis]) < 1e-6f) {
+            if (o[axis] < lo[axis] || o[axis] > hi[axis]) {
+                return false;
+            }
+            continue;
+        }
+        const float inv = 1.0f / d[axis];
+        float t1 = (lo[axis] - o[axis]) * inv;
+        float t2 = (hi[axis] - o[axis]) * inv;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+        }
+        tMin = std::max(tMin, t1);
+        tMax = std::min(tMax, t2);
+        if (tMin > tMax) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Calls f on the still boxes that the ray may reach before `limit`. Rows the ray does not cross
+// are passed over whole; in a row it crosses, only the boxes beside the stretch it crosses there
+// are measured. Every bound is widened by a margin float rounding cannot cross.
+template <class F>
+void forEachStillInReach(const TargetCache::StillLayout& layout, engine::Vec2 from,
+                         engine::Vec2 dir, float limit, float radius, F&& f) {
+    constexpr float kSlack = 2e-3f;
+    // No box lies anywhere near this far off in a level.
+    const float reach = std::min(limit, 1e4f);
+    const engine::Vec2 to = from + dir * reach;
+    const float grow = radius + kSlack;
+    const float yLo = std::min(from.y, to.y);
+    const float yHi = std::max(from.y, to.y);
+    // Only a ray that is steep enough has its sideways stretch in a row worked out; a flat one
+    // is given its whole width.
+    const bool steep = std::fabs(dir.y) >= 0.05f;
+    const float slope = steep ? dir.x / dir.y : 0.0f;
+    for (const TargetCache::Band& band : layout.bands) {
+        const float y0 = std::max(yLo, band.lo - grow);
+        const float y1 = std::min(yHi, band.hi + grow);
+        if (y0 > y1) {
+            continue;
+        }
+        float x0 = std::min(from.x, to.x);
+        float x1 = std::max(from.x, to.x);
+        if (steep) {
+            const float xa = from.x + (y0 - from.y) * slope;
+            const float xb = from.x + (y1 - from.y) * slope;
+            x0 = std::max(x0, std::min(xa, xb));
+            x1 = std::min(x1, std::max(xa, xb));
+        }
+        x0 -= grow;
+        x1 += grow;
+        for (uint32_t i = band.first; i < band.end; ++i) {
+            const TargetCache::StillBox& box = layout.boxes[i];
+            if (box.centre.x + box.half.x < x0 || box.centre.x - box.half.x > x1) {
+                continue;
+            }
+            if (mayReach(from, dir, box.centre, box.half, radius, limit)) {
+                f(box);
+            }
+        }
+    }
+}
+
 float length(engine::Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
@@ -114,7 +196,27 @@ ShotPath traceShot(const Shot& shot, const TargetCache* targets, Playfield field
         const Target* hit = nullptr;
         if (targets != nullptr) {
             const float travelled = path.distance;
-            targets->forEach([&](const Target& t) {
+            // Of two equally near solid targets the one listed first is struck.
+            uint32_t hitOrder = UINT32_MAX;
+            auto consider = [&](const Target& t, float d, uint32_t order) {
+                if (d >= tWall) {
+                    return;
+                }
+                if (t.passable()) {
+                    path.passedThrough += t.wanted() ? 1 : 0;
+                } else if (d < tHit || (d == tHit && order < hitOrder)) {
+                    tHit = d;
+                    hit = &t;
+                    hitOrder = order;
+                }
+            };
+            forEachStillInReach(targets->stillLayout(), p, dir, tWall, shot.radius,
+                                [&](const TargetCache::StillBox& box) {
+                                    consider(*box.target,
+                                             ballEntry(p, dir, box.centre, box.half, shot.radius),
+                                             box.order);
+                                });
+            targets->forEachMoving([&](const Target& t) {
                 const engine::GameObject* o = t.object.get();
                 if (o == nullptr || o->isBeingRemoved()) {
                     return;
@@ -122,20 +224,12 @@ ShotPath traceShot(const Shot& shot, const TargetCache* targets, Playfield field
                 const engine::Vec3 at = o->transform().position();
                 engine::Vec2 centre{at.x + t.offset.x, at.y + t.offset.y};
                 float d = ballEntry(p, dir, centre, t.half, shot.radius);
-                if (d < kFar && t.moves) {
+                if (d < kFar) {
                     // Where it will be by the time the ball gets there.
                     centre += t.velocity * ((travelled + d) / speed);
                     d = ballEntry(p, dir, centre, t.half, shot.radius);
                 }
-                if (d >= tWall) {
-                    return;
-                }
-                if (t.passable()) {
-                    path.passedThrough += t.wanted() ? 1 : 0;
-                } else if (d < tHit) {
-                    tHit = d;
-                    hit = &t;
-                }
+                consider(t, d, UINT32_MAX);
             });
         }
         if (hit != nullptr) {

@@ -9,6 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/log/Log.h"
 #include "engine/render/FrameBuilder.h"
@@ -62,16 +70,28 @@ bool noGraphicsDevice() {
 }
 
 // Nothing in the game is typed, so the X input method needs no compose table, whose reading
-// costs more than the rest of the window's set-up. The variable is set only while the video
-// starts, so programs the game opens later see the user's own.
-bool initVideoWithoutComposeTable() {
-    const char* before = std::getenv("XCOMPOSEFILE");
-    if (before == nullptr) {
-        setenv("XCOMPOSEFILE", "/dev/null", 1);
+// costs more than the rest of the window's set-up, and SDL needs no input-method service over
+// D-Bus, whose connection (with no session bus, a dbus-launch child forked from the game) it
+// would otherwise make as the video starts. The window system's own screensaver control does not
+// use D-Bus. The variables are set only while the video starts, so programs the game opens later
+// see the user's own.
+bool initVideoWithoutTextInput() {
+    const char* const kStandIns[][2] = {
+        {"XCOMPOSEFILE", "/dev/null"},
+        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tessaroll-no-input-method"}};
+    std::vector<std::pair<std::string, std::optional<std::string>>> before;
+    for (const auto& [name, value] : kStandIns) {
+        const char* was = std::getenv(name);
+        before.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+        setenv(name, value, 1);
     }
     bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (before == nullptr) {
-        unsetenv("XCOMPOSEFILE");
+    for (const auto& [name, was] : before) {
+        if (was) {
+            setenv(name.c_str(), was->c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
     }
     if (ok) {
         SDL_StopTextInput();
@@ -90,10 +110,9 @@ std::unique_ptr<PictureLoader> preloadPictures(const World& world, int width, in
     for (const auto* items : {&predicted.world, &predicted.ui}) {
         for (const DrawItem& item : *items) {
             if (item.kind == DrawItem::Kind::Sprite && item.sprite != nullptr) {
-                int w = 0;
-                int h = 0;
-                TextureCache::keyFor(item, software, w, h);
-                loader->request(item.sprite->file, w, h, item.flipX, item.flipY);
+                PictureShape shape;
+                TextureCache::keyFor(item, software, shape);
+                loader->request(item.sprite->file, shape);
             }
         }
     }
@@ -114,10 +133,16 @@ WindowSize fitPortraitWindow(int usableWidth, int usableHeight) {
 
 Application::Application(World& world, WindowOptions options)
     : world_(world), options_(std::move(options)), pacer_(false) {
+#ifdef __GLIBC__
+    // Pictures and the software renderer's scratch pictures take megabytes each; in mappings of
+    // their own their memory goes back to the system when they are freed, where the heap would
+    // keep it.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     IMG_Init(IMG_INIT_PNG);
     // A scene loaded before the window opens starts decoding its pictures while the window opens.
     std::unique_ptr<PictureLoader> early = preloadPictures(world_, options_.width, options_.height);
-    if (!initVideoWithoutComposeTable()) {
+    if (!initVideoWithoutTextInput()) {
         throw AppError(std::string("app: no video: ") + SDL_GetError());
     }
     // The software renderer shows its picture through the window system directly, not through a GL
@@ -346,11 +371,14 @@ bool Application::runFrame() {
     // The frame is drawn with the layout the step may have changed (a camera's aspect).
     refreshLayout();
     DrawList list = buildDrawList(world_, layout_.outputWidth(), layout_.outputHeight());
-    bool draw = mustRedraw_ || options_.redrawEveryFrame || list != lastDrawn_;
+    bool draw = mustRedraw_ || options_.redrawEveryFrame || renderer_->changedSince(list);
     if (draw) {
-        renderer_->draw(list);
-        SDL_RenderPresent(sdlRenderer_);
-        lastDrawn_ = std::move(list);
+        if (mustRedraw_ || options_.redrawEveryFrame) {
+            renderer_->forgetLastFrame();
+        }
+        std::vector<PixelBox> boxes;
+        bool whole = renderer_->drawChanges(std::move(list), boxes);
+        present(whole, boxes);
         mustRedraw_ = false;
         ++framesPresented_;
     }
@@ -370,6 +398,27 @@ bool Application::runFrame() {
         waitWhileStill();
     }
     return true;
+}
+
+void Application::present(bool whole, const std::vector<PixelBox>& boxes) {
+    if (whole) {
+        SDL_RenderPresent(sdlRenderer_);
+        return;
+    }
+    // The software renderer draws into the window's own picture; sending only the parts that
+    // changed to the display spares copying, and waiting for, the whole window.
+    SDL_RenderFlush(sdlRenderer_);
+    if (boxes.empty()) {
+        return;
+    }
+    std::vector<SDL_Rect> rects;
+    rects.reserve(boxes.size());
+    for (const PixelBox& b : boxes) {
+        rects.push_back({b.x, b.y, b.width, b.height});
+    }
+    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) {
+        SDL_RenderPresent(sdlRenderer_);
+    }
 }
 
 // A paused game on a picture that has stood still for half a second has nothing to do until an

@@ -10,6 +10,7 @@
 #include "engine/app/FrameStats.h"
 #include "engine/app/InputEvents.h"
 #include "engine/app/ScreenCapture.h"
+#include "engine/render/ChangedAreas.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ViewLayout.h"
 
@@ -94,6 +95,8 @@ class Application final : public ScreenCapture {
     bool handleShortcut(const SDL_Event& event, bool& keepRunning);
     void refreshLayout();
     void waitWhileStill();
+    // Shows the frame just drawn: the parts drawn, or the whole window when whole is set.
+    void present(bool whole, const std::vector<PixelBox>& boxes);
 
     World& world_;
     WindowOptions options_;
@@ -105,7 +108,6 @@ class Application final : public ScreenCapture {
     FrameStats stats_;
     ViewLayout layout_;
     Vec2 pixelScale_{1.0f, 1.0f};
-    DrawList lastDrawn_;
     bool mustRedraw_ = true;
     int stillFrames_ = 0;  // frames in a row that drew nothing
     bool minimised_ = false;

@@ -1,6 +1,7 @@
 #include "engine/net/CurlHttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <memory>
 #include <mutex>
@@ -9,9 +10,48 @@ namespace engine {
 
 namespace {
 
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl and the two dozen libraries it brings (TLS, Kerberos, LDAP, ...) are loaded with the
+// first request rather than with the game, whose start they would slow for a rare web request.
+struct Curl {
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    const char* (*easyStrerror)(CURLcode) = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    std::string error;  // why the library is not there; empty when it is
+};
+
+template <typename F>
+bool find(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+    return function != nullptr;
+}
+
+const Curl& curl() {
+    static const Curl loaded = [] {
+        Curl c;
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* why = dlerror();
+            c.error = std::string("the web library cannot be loaded: ") + (why ? why : "libcurl");
+            return c;
+        }
+        if (!find(library, "curl_global_init", c.globalInit) ||
+            !find(library, "curl_easy_init", c.easyInit) ||
+            !find(library, "curl_easy_setopt", c.easySetopt) ||
+            !find(library, "curl_easy_perform", c.easyPerform) ||
+            !find(library, "curl_easy_getinfo", c.easyGetinfo) ||
+            !find(library, "curl_easy_strerror", c.easyStrerror) ||
+            !find(library, "curl_easy_cleanup", c.easyCleanup)) {
+            c.error = "the web library lacks a function it should have";
+            return c;
+        }
+        c.globalInit(CURL_GLOBAL_DEFAULT);
+        return c;
+    }();
+    return loaded;
 }
 
 struct Body {
@@ -32,46 +72,49 @@ size_t keepBody(char* data, size_t size, size_t count, void* user) {
 }
 
 struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURL* handle) const { curl().easyCleanup(handle); }
 };
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient(HttpLimits limits) : limits_(limits) {
-    initialiseCurlOnce();
-}
+CurlHttpClient::CurlHttpClient(HttpLimits limits) : limits_(limits) {}
 
 HttpReply CurlHttpClient::get(const std::string& url) {
     HttpReply reply;
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl) {
+    const Curl& lib = curl();
+    if (!lib.error.empty()) {
+        reply.error = lib.error;
+        return reply;
+    }
+    std::unique_ptr<CURL, CurlDeleter> handle(lib.easyInit());
+    if (!handle) {
         reply.error = "the web library could not start a request";
         return reply;
     }
     Body body;
     body.limit = limits_.maxBodyBytes;
     char errorText[CURL_ERROR_SIZE] = {};
-    CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.timeout.count()));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.timeout.count()));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, keepBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    CURL* c = handle.get();
+    lib.easySetopt(c, CURLOPT_URL, url.c_str());
+    lib.easySetopt(c, CURLOPT_HTTPGET, 1L);
+    lib.easySetopt(c, CURLOPT_NOSIGNAL, 1L);
+    lib.easySetopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.timeout.count()));
+    lib.easySetopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.timeout.count()));
+    lib.easySetopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.easySetopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib.easySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easySetopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    lib.easySetopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
+    lib.easySetopt(c, CURLOPT_WRITEFUNCTION, keepBody);
+    lib.easySetopt(c, CURLOPT_WRITEDATA, &body);
+    lib.easySetopt(c, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode result = curl_easy_perform(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
+    const CURLcode result = lib.easyPerform(c);
+    lib.easyGetinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
     if (body.overLimit) {
         reply.error = "the reply is larger than " + std::to_string(limits_.maxBodyBytes) + " bytes";
     } else if (result != CURLE_OK) {
-        reply.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(result);
+        reply.error = errorText[0] != '\0' ? errorText : lib.easyStrerror(result);
     }
     if (reply.ok()) {
         reply.body = std::move(body.text);
@@ -80,15 +123,20 @@ HttpReply CurlHttpClient::get(const std::string& url) {
 }
 
 std::string escapeQueryValue(const std::string& value) {
-    initialiseCurlOnce();
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    char* escaped =
-        curl ? curl_easy_escape(curl.get(), value.data(), static_cast<int>(value.size())) : nullptr;
-    if (escaped == nullptr) {
-        throw std::bad_alloc();
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size());
+    for (unsigned char c : value) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                     c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0f];
+        }
     }
-    std::string out = escaped;
-    curl_free(escaped);
     return out;
 }
 

@@ -117,7 +117,7 @@ uint64_t Transform::poseStamp() const {
     return stamp;
 }
 
-GameObject* Transform::find(const std::string& name) const {
+GameObject* Transform::find(std::string_view name) const {
     for (GameObject* child : children_) {
         if (child->name() == name) {
             return child;

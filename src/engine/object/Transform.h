@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -57,7 +58,7 @@ class Transform {
     void setParent(GameObject* parent, bool keepWorldPose = true);
     const std::vector<GameObject*>& children() const { return children_; }
     // A direct child by name, active or not.
-    GameObject* find(const std::string& name) const;
+    GameObject* find(std::string_view name) const;
 
     // Grows whenever this transform or one of its parents changes; lets the physics skip bodies
     // whose objects did not move.

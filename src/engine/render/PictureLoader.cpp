@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,25 @@ bool fullyOpaque(SDL_Surface* s) {
     }
     SDL_UnlockSurface(s);
     return opaque;
+}
+
+bool allAlike(SDL_Surface* s) {
+    const Uint32 mask = s->format->Amask | s->format->Rmask | s->format->Gmask | s->format->Bmask;
+    SDL_LockSurface(s);
+    const Uint32 first = *static_cast<const Uint32*>(s->pixels) & mask;
+    bool alike = true;
+    for (int y = 0; y < s->h && alike; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & mask) != first) {
+                alike = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return alike;
 }
 
 void mirror(SDL_Surface* s, bool flipX, bool flipY) {
@@ -70,23 +90,55 @@ SDL_Surface* stretchRgb24(SDL_Surface* src, int width, int height) {
     return dst;
 }
 
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// Multiplies every pixel by the tint the way SDL's colour and alpha modulation would when drawing.
+void tintPixels(SDL_Surface* s, Color tint) {
+    const Uint32 r = channel(tint.r);
+    const Uint32 g = channel(tint.g);
+    const Uint32 b = channel(tint.b);
+    const Uint32 a = s->format->Amask != 0 ? channel(tint.a) : 255;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 p = row[x];
+            row[x] = (((p >> 24) * a / 255) << 24) | ((((p >> 16) & 0xff) * r / 255) << 16) |
+                     ((((p >> 8) & 0xff) * g / 255) << 8) | ((p & 0xff) * b / 255);
+        }
+    }
+    SDL_UnlockSurface(s);
+}
+
 unsigned workerCount() {
     unsigned n = std::thread::hardware_concurrency();
     return std::clamp(n, 2u, 8u);
 }
 }  // namespace
 
-std::string PictureLoader::key(const std::string& file, int width, int height, bool flipX,
-                               bool flipY) {
-    if (width <= 0 || height <= 0) {
+std::string PictureLoader::key(const std::string& file, const PictureShape& shape) {
+    if (shape.ownSize()) {
         return file;
     }
-    return file + "@" + std::to_string(width) + "x" + std::to_string(height) + (flipX ? "h" : "") +
-           (flipY ? "v" : "");
+    std::string k = file + "@" + std::to_string(shape.width) + "x" + std::to_string(shape.height) +
+                    (shape.flipX ? "h" : "") + (shape.flipY ? "v" : "");
+    if (shape.tint != Color::white()) {
+        const Uint32 packed = (Uint32(channel(shape.tint.r)) << 24) |
+                              (Uint32(channel(shape.tint.g)) << 16) |
+                              (Uint32(channel(shape.tint.b)) << 8) | channel(shape.tint.a);
+        k += "#" + std::to_string(packed);
+    }
+    return k;
 }
 
-PictureLoader::Picture PictureLoader::load(const std::string& file, int width, int height,
-                                           bool flipX, bool flipY) {
+PictureLoader::Picture PictureLoader::load(const std::string& file, const PictureShape& shape) {
+    const int width = shape.width;
+    const int height = shape.height;
+    const bool flipX = shape.flipX;
+    const bool flipY = shape.flipY;
+    const bool tinted = shape.tint != Color::white();
     Picture picture;
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (loaded == nullptr) {
@@ -98,7 +150,7 @@ PictureLoader::Picture PictureLoader::load(const std::string& file, int width, i
                             SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) ||
                             SDL_HasColorKey(loaded);
     if (loaded->format->format == SDL_PIXELFORMAT_RGB24 && width > 0 && height > 0 && !flipX &&
-        !flipY && width * height > 1000000) {
+        !flipY && !tinted && width * height > 1000000) {
         float ratio = static_cast<float>(width) / static_cast<float>(loaded->w);
         if (ratio > 0.9f && ratio < 1.1f) {
             picture.surface = stretchRgb24(loaded, width, height);
@@ -144,6 +196,19 @@ PictureLoader::Picture PictureLoader::load(const std::string& file, int width, i
         work = sized;
         mirror(work, flipX, flipY);
     }
+    if (tinted && width > 0 && height > 0) {
+        // A see-through tint needs an alpha channel to hold it.
+        if (channel(shape.tint.a) < 255 && work->format->Amask == 0) {
+            SDL_Surface* withAlpha = SDL_ConvertSurfaceFormat(work, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(work);
+            if (withAlpha == nullptr) {
+                return picture;
+            }
+            work = withAlpha;
+        }
+        tintPixels(work, shape.tint);
+        picture.opaque = picture.opaque && channel(shape.tint.a) == 255;
+    }
     // An opaque picture goes without alpha, in the window's own format, so the software renderer
     // copies it row by row instead of blending it pixel by pixel.
     if (picture.opaque && work->format->format != SDL_PIXELFORMAT_RGB888) {
@@ -152,6 +217,9 @@ PictureLoader::Picture PictureLoader::load(const std::string& file, int width, i
             work = plain;
         }
     }
+    // A plain colour (a dimming veil) is worth knowing: stretched over the whole window it is a
+    // fill, not a scaled copy.
+    picture.uniform = shape.ownSize() && work->w * work->h <= 4096 && allAlike(work);
     picture.surface = work;
     return picture;
 }
@@ -173,16 +241,15 @@ PictureLoader::~PictureLoader() {
     }
 }
 
-void PictureLoader::request(const std::string& file, int width, int height, bool flipX,
-                            bool flipY) {
-    std::string k = key(file, width, height, flipX, flipY);
+void PictureLoader::request(const std::string& file, const PictureShape& shape) {
+    std::string k = key(file, shape);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (results_.count(k) > 0) {
             return;
         }
         results_[k] = std::nullopt;
-        queue_.push_back({k, file, width, height, flipX, flipY});
+        queue_.push_back({k, file, shape});
         if (workers_.size() < workerCount()) {
             workers_.emplace_back([this] { work(); });
         }
@@ -231,7 +298,7 @@ void PictureLoader::work() {
         Job job = queue_.front();
         queue_.pop_front();
         lock.unlock();
-        Picture picture = load(job.file, job.width, job.height, job.flipX, job.flipY);
+        Picture picture = load(job.file, job.shape);
         lock.lock();
         results_[job.key] = picture;
         changed_.notify_all();

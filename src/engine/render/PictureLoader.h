@@ -9,9 +9,23 @@
 #include <thread>
 #include <vector>
 
+#include "engine/math/Vec.h"
+
 struct SDL_Surface;
 
 namespace engine {
+
+// The look a picture is prepared in, so a renderer that works on the processor copies it as it
+// is: scaled to width x height (0 keeps its own size), mirrored, and multiplied by a tint.
+struct PictureShape {
+    int width = 0;
+    int height = 0;
+    bool flipX = false;
+    bool flipY = false;
+    Color tint;
+
+    bool ownSize() const { return width <= 0 || height <= 0; }
+};
 
 // Decodes sprite pictures, and scales them to the size they will be drawn at, on worker threads
 // ahead of need, so the first frame does not wait for each file in turn. It makes surfaces only:
@@ -21,6 +35,7 @@ class PictureLoader {
     struct Picture {
         SDL_Surface* surface = nullptr;  // owned by whoever takes it
         bool opaque = false;             // no transparent pixel; then stored without alpha
+        bool uniform = false;            // every pixel the same: it can be drawn as a fill
     };
 
     PictureLoader() = default;
@@ -28,10 +43,10 @@ class PictureLoader {
     PictureLoader(const PictureLoader&) = delete;
     PictureLoader& operator=(const PictureLoader&) = delete;
 
-    // Width and height 0 keep the picture's own size.
-    static std::string key(const std::string& file, int width, int height, bool flipX, bool flipY);
+    // A shape of its own size stands for the picture as stored.
+    static std::string key(const std::string& file, const PictureShape& shape);
     // Queues a picture; one already asked for is not queued twice.
-    void request(const std::string& file, int width, int height, bool flipX, bool flipY);
+    void request(const std::string& file, const PictureShape& shape);
     bool requested(const std::string& key) const;
     // The queued picture, waiting for it if it is not ready; nothing if it was never asked for.
     std::optional<Picture> take(const std::string& key);
@@ -39,17 +54,14 @@ class PictureLoader {
     // Frees finished pictures nobody took (asked for a frame that came out otherwise).
     void discardUntaken();
 
-    // Decodes (and scales) on the calling thread; a null surface when the file cannot be read.
-    static Picture load(const std::string& file, int width, int height, bool flipX, bool flipY);
+    // Decodes (and shapes) on the calling thread; a null surface when the file cannot be read.
+    static Picture load(const std::string& file, const PictureShape& shape);
 
   private:
     struct Job {
         std::string key;
         std::string file;
-        int width;
-        int height;
-        bool flipX;
-        bool flipY;
+        PictureShape shape;
     };
     void work();
 

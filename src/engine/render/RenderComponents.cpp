@@ -78,6 +78,9 @@ void ParticleSystem::emit(int count) {
 }
 
 void ParticleSystem::update() {
+    if (!playing_ && particles_.empty()) {
+        return;  // a spent burst costs nothing until it plays again
+    }
     float dt = world().time().deltaTime();
     if (playing_ && rate_ > 0.0f) {
         emitDebt_ += rate_ * dt;

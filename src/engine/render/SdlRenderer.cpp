@@ -96,8 +96,7 @@ void SdlRenderer::clearOutside(const DrawList& list) {
             first.dst.x <= list.view.x && first.dst.y <= list.view.y &&
             first.dst.x + first.dst.width >= list.view.x + list.view.width &&
             first.dst.y + first.dst.height >= list.view.y + list.view.height) {
-            bool mirrored = false;
-            const TextureCache::Entry* entry = entryFor(first, mirrored);
+            const TextureCache::Entry* entry = entryFor(first);
             if (entry != nullptr && entry->opaque) {
                 return;
             }
@@ -108,18 +107,45 @@ void SdlRenderer::clearOutside(const DrawList& list) {
     SDL_RenderFillRect(renderer_, &view);
 }
 
-const TextureCache::Entry* SdlRenderer::entryFor(const DrawItem& item, bool& mirrored) {
-    int width = 0;
-    int height = 0;
-    TextureCache::keyFor(item, software_, width, height);
-    mirrored = width > 0 && textures_.steadySize(item.sprite->file, width, height);
-    return mirrored ? textures_.scaled(item.sprite->file, width, height, item.flipX, item.flipY)
-                    : textures_.get(item.sprite->file);
+const TextureCache::Entry* SdlRenderer::entryFor(const DrawItem& item) {
+    PictureShape shape;
+    TextureCache::keyFor(item, software_, shape);
+    bool copy = !shape.ownSize() && textures_.steadyShape(item.sprite->file, shape);
+    return copy ? textures_.shaped(item.sprite->file, shape) : textures_.get(item.sprite->file);
 }
 
 void SdlRenderer::draw(const DrawList& list) {
     // Every picture the frame lacks starts loading at once, on worker threads.
     textures_.preload(list, software_);
+    drawWhole(list);
+    text_.endFrame();
+    textures_.endFrame();
+    if (SDL_GetRenderTarget(renderer_) == nullptr) {
+        last_.reset();
+    }
+}
+
+bool SdlRenderer::drawChanges(DrawList list, std::vector<PixelBox>& boxes) {
+    boxes.clear();
+    textures_.preload(list, software_);
+    DrawnFrame now = measure(std::move(list));
+    bool keepsPicture = software_ && SDL_GetRenderTarget(renderer_) == nullptr;
+    bool whole = !keepsPicture || !last_ || !changedAreas(*last_, now, boxes);
+    if (whole) {
+        boxes.clear();
+        drawWhole(now.list);
+    } else {
+        for (const PixelBox& box : boxes) {
+            drawInside(now, box);
+        }
+    }
+    text_.endFrame();
+    textures_.endFrame();
+    last_ = std::move(now);
+    return whole;
+}
+
+void SdlRenderer::drawWhole(const DrawList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clearOutside(list);
     // The world stays inside the view; the bars show nothing of what lies beyond it.
@@ -132,8 +158,72 @@ void SdlRenderer::draw(const DrawList& list) {
     for (const DrawItem& item : list.ui) {
         drawItem(item);
     }
-    text_.endFrame();
-    textures_.endFrame();
+}
+
+// The part of the frame inside the box, drawn as the whole frame would draw it there: only items
+// that reach into the box, each clipped to it.
+void SdlRenderer::drawInside(const DrawnFrame& frame, const PixelBox& box) {
+    const DrawList& list = frame.list;
+    SDL_Rect clip{box.x, box.y, box.width, box.height};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    clearOutside(list);
+    SDL_Rect view = toRect(list.view);
+    PixelBox inView = box.intersected({view.x, view.y, view.w, view.h});
+    if (!inView.empty()) {
+        SDL_Rect worldClip{inView.x, inView.y, inView.width, inView.height};
+        SDL_RenderSetClipRect(renderer_, &worldClip);
+        for (size_t i = 0; i < list.world.size(); ++i) {
+            if (frame.world[i].box.overlaps(inView)) {
+                drawItem(list.world[i]);
+            }
+        }
+        SDL_RenderSetClipRect(renderer_, &clip);
+    }
+    for (size_t i = 0; i < list.ui.size(); ++i) {
+        if (frame.ui[i].box.overlaps(box)) {
+            drawItem(list.ui[i]);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+DrawnFrame SdlRenderer::measure(DrawList list) {
+    DrawnFrame frame;
+    frame.world.reserve(list.world.size());
+    for (const DrawItem& item : list.world) {
+        frame.world.push_back(areaOf(item));
+    }
+    frame.ui.reserve(list.ui.size());
+    for (const DrawItem& item : list.ui) {
+        frame.ui.push_back(areaOf(item));
+    }
+    frame.list = std::move(list);
+    return frame;
+}
+
+DrawnItem SdlRenderer::areaOf(const DrawItem& item) {
+    DrawnItem drawn;
+    switch (item.kind) {
+        case DrawItem::Kind::Text:
+            return text_.area(item);
+        case DrawItem::Kind::Solid:
+            drawn.box = coveringBox(item.dst, item.angle);
+            return drawn;
+        case DrawItem::Kind::Sprite:
+            break;
+    }
+    const TextureCache::Entry* entry = item.sprite != nullptr ? entryFor(item) : nullptr;
+    if (entry == nullptr) {
+        return drawn;
+    }
+    drawn.box = coveringBox(item.dst, item.angle);
+    drawn.picture = entry->texture;
+    // Turned and mirrored pictures are drawn as triangles, sampled the same however clipped.
+    drawn.stretched = !entry->shaped && !entry->uniform && item.angle == 0.0f && !item.flipX &&
+                      !item.flipY &&
+                      (std::lround(item.dst.width) != entry->width ||
+                       std::lround(item.dst.height) != entry->height);
+    return drawn;
 }
 
 void SdlRenderer::drawItem(const DrawItem& item) {
@@ -161,21 +251,31 @@ void SdlRenderer::drawItem(const DrawItem& item) {
     if (item.sprite == nullptr) {
         return;
     }
-    bool mirrored = false;
-    const TextureCache::Entry* entry = entryFor(item, mirrored);
+    const TextureCache::Entry* entry = entryFor(item);
     if (entry == nullptr) {
         return;
     }
-    int flip = mirrored
+    if (entry->uniform && item.angle == 0.0f) {
+        // A plain picture, however stretched, is a fill of its colour: a fraction of the work.
+        DrawItem solid = item;
+        solid.kind = DrawItem::Kind::Solid;
+        solid.color = {item.color.r * entry->fill.r, item.color.g * entry->fill.g,
+                       item.color.b * entry->fill.b, item.color.a * entry->fill.a};
+        drawItem(solid);
+        return;
+    }
+    int flip = entry->shaped
                    ? 0
                    : (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+    // A shaped copy holds its tint already; without colour modulation the software renderer
+    // takes its fast copying and blending paths.
+    Color tint = entry->shaped ? Color::white() : item.color;
     SDL_Texture* texture = entry->texture;
-    SDL_SetTextureColorMod(texture, channel(item.color.r), channel(item.color.g),
-                           channel(item.color.b));
-    SDL_SetTextureAlphaMod(texture, channel(item.color.a));
+    SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(texture, channel(tint.a));
     // Copying an opaque picture without blending is much cheaper for the software renderer.
     SDL_SetTextureBlendMode(
-        texture, entry->opaque && item.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        texture, entry->opaque && tint.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(entry->width * fill))),
                  entry->height};
     SDL_FRect dst{item.dst.x, item.dst.y, item.dst.width * fill, item.dst.height};

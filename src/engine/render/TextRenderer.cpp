@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/log/Log.h"
 
@@ -14,6 +15,9 @@ namespace engine {
 namespace {
 Uint8 colorByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+bool has(const std::vector<Color>& colors, Color c) {
+    return std::find(colors.begin(), colors.end(), c) != colors.end();
 }
 }  // namespace
 
@@ -99,6 +103,21 @@ TextRenderer::Cached* TextRenderer::picture(const DrawItem& item, int wrapWidth)
     key += '\x1f';
     key += std::to_string(pixels) + (item.bold ? "b" : "r") + std::to_string(wrapWidth) + "a" +
            std::to_string(static_cast<int>(item.align));
+    // A text is drawn in its colour, which spares the software renderer its slow tinting blend,
+    // unless that colour is new since the last frame (a fade): then it is drawn white and tinted,
+    // rather than making a new picture every frame.
+    Shades& shades = shades_[key];
+    bool tinted = shades.before.empty() || has(shades.before, item.color);
+    if (!has(shades.now, item.color)) {
+        shades.now.push_back(item.color);
+    }
+    SDL_Color ink{255, 255, 255, 255};
+    if (tinted) {
+        ink = {colorByte(item.color.r), colorByte(item.color.g), colorByte(item.color.b),
+               colorByte(item.color.a)};
+        key += "#" + std::to_string(ink.r) + "," + std::to_string(ink.g) + "," +
+               std::to_string(ink.b) + "," + std::to_string(ink.a);
+    }
     auto it = pictures_.find(key);
     if (it != pictures_.end()) {
         it->second.used = true;
@@ -111,9 +130,8 @@ TextRenderer::Cached* TextRenderer::picture(const DrawItem& item, int wrapWidth)
     TTF_SetFontWrappedAlign(f, item.align == DrawItem::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                : item.align == DrawItem::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                       : TTF_WRAPPED_ALIGN_CENTER);
-    // Drawn white and tinted per draw, so a colour change does not make a new picture.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-        f, item.text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(f, item.text.c_str(), ink, static_cast<Uint32>(wrapWidth));
     if (surface == nullptr) {
         return nullptr;
     }
@@ -122,6 +140,7 @@ TextRenderer::Cached* TextRenderer::picture(const DrawItem& item, int wrapWidth)
     cached.width = surface->w;
     cached.height = surface->h;
     cached.used = true;
+    cached.tinted = tinted;
     SDL_FreeSurface(surface);
     if (cached.texture == nullptr) {
         return nullptr;
@@ -130,13 +149,13 @@ TextRenderer::Cached* TextRenderer::picture(const DrawItem& item, int wrapWidth)
     return &(pictures_[key] = cached);
 }
 
-void TextRenderer::draw(const DrawItem& item) {
+TextRenderer::Cached* TextRenderer::place(const DrawItem& item, SDL_FRect& dst) {
     if (!ready_ || item.text.empty()) {
-        return;
+        return nullptr;
     }
     TTF_Font* f = font(std::max(1, static_cast<int>(item.fontPixels)), item.bold);
     if (f == nullptr) {
-        return;
+        return nullptr;
     }
     // A text that fits stays on one line; a longer one wraps at the rectangle's width.
     int oneLine = 0;
@@ -147,7 +166,7 @@ void TextRenderer::draw(const DrawItem& item) {
         (hasBreak || oneLine > item.dst.width) ? std::max(1, static_cast<int>(item.dst.width)) : 0;
     Cached* p = picture(item, wrap);
     if (p == nullptr) {
-        return;
+        return nullptr;
     }
     float x = item.dst.x + (item.dst.width - p->width) * 0.5f;
     if (item.align == DrawItem::Align::Left) {
@@ -155,11 +174,44 @@ void TextRenderer::draw(const DrawItem& item) {
     } else if (item.align == DrawItem::Align::Right) {
         x = item.dst.x + item.dst.width - p->width;
     }
-    SDL_FRect dst{std::round(x), std::round(item.dst.y + (item.dst.height - p->height) * 0.5f),
-                  static_cast<float>(p->width), static_cast<float>(p->height)};
-    SDL_SetTextureColorMod(p->texture, colorByte(item.color.r), colorByte(item.color.g),
-                           colorByte(item.color.b));
-    SDL_SetTextureAlphaMod(p->texture, colorByte(item.color.a));
+    dst = {std::round(x), std::round(item.dst.y + (item.dst.height - p->height) * 0.5f),
+           static_cast<float>(p->width), static_cast<float>(p->height)};
+    return p;
+}
+
+DrawnItem TextRenderer::area(const DrawItem& item) {
+    SDL_FRect dst{};
+    Cached* p = place(item, dst);
+    if (p == nullptr) {
+        return {};
+    }
+    DrawnItem drawn;
+    drawn.picture = p->texture;
+    PixelRect rect{dst.x, dst.y, dst.w, dst.h};
+    if (item.angle == 0.0f) {
+        drawn.box = coveringBox(rect, 0.0f);
+        return drawn;
+    }
+    // Turned about the item's centre, the picture stays inside the circle through its farthest
+    // corner.
+    float cx = item.dst.x + item.dst.width * 0.5f;
+    float cy = item.dst.y + item.dst.height * 0.5f;
+    float dx = std::max(std::fabs(rect.x - cx), std::fabs(rect.x + rect.width - cx));
+    float dy = std::max(std::fabs(rect.y - cy), std::fabs(rect.y + rect.height - cy));
+    float radius = std::sqrt(dx * dx + dy * dy);
+    drawn.box = coveringBox({cx - radius, cy - radius, radius * 2.0f, radius * 2.0f}, 0.0f);
+    return drawn;
+}
+
+void TextRenderer::draw(const DrawItem& item) {
+    SDL_FRect dst{};
+    Cached* p = place(item, dst);
+    if (p == nullptr) {
+        return;
+    }
+    Color tint = p->tinted ? Color::white() : item.color;
+    SDL_SetTextureColorMod(p->texture, colorByte(tint.r), colorByte(tint.g), colorByte(tint.b));
+    SDL_SetTextureAlphaMod(p->texture, colorByte(tint.a));
     if (item.angle == 0.0f) {
         SDL_RenderCopyF(renderer_, p->texture, nullptr, &dst);
     } else {
@@ -170,6 +222,11 @@ void TextRenderer::draw(const DrawItem& item) {
 }
 
 void TextRenderer::endFrame() {
+    for (auto it = shades_.begin(); it != shades_.end();) {
+        it->second.before.swap(it->second.now);
+        it->second.now.clear();
+        it = it->second.before.empty() ? shades_.erase(it) : std::next(it);
+    }
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (!it->second.used) {
             SDL_DestroyTexture(it->second.texture);

@@ -5,11 +5,14 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "engine/render/ChangedAreas.h"
 #include "engine/render/DrawList.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -26,6 +29,9 @@ class TextRenderer {
     // Draws the text item inside its rectangle: wrapped to its width, centred vertically, aligned
     // horizontally as the item says.
     void draw(const DrawItem& item);
+    // How the text item is drawn: the box of output pixels it covers and its picture, which it
+    // keeps for this frame.
+    DrawnItem area(const DrawItem& item);
     // Lets go of the pictures of texts that were not drawn since the last call.
     void endFrame();
 
@@ -38,9 +44,17 @@ class TextRenderer {
         int width = 0;
         int height = 0;
         bool used = false;
+        bool tinted = false;  // drawn in the item's colour already
+    };
+    // The colours a text showed in last frame and this one.
+    struct Shades {
+        std::vector<Color> before;
+        std::vector<Color> now;
     };
 
     TTF_Font* font(int pixels, bool bold);
+    // The text's picture and where it goes (before turning about the item's centre).
+    Cached* place(const DrawItem& item, SDL_FRect& dst);
     Cached* picture(const DrawItem& item, int wrapWidth);
 
     SDL_Renderer* renderer_;
@@ -51,6 +65,7 @@ class TextRenderer {
     bool looked_ = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<std::string, Cached> pictures_;
+    std::map<std::string, Shades> shades_;
 };
 
 }  // namespace engine

@@ -26,12 +26,12 @@ void TextureCache::clear() {
         }
     }
     entries_.clear();
-    for (auto& [key, copy] : scaled_) {
+    for (auto& [key, copy] : shaped_) {
         if (copy.entry.texture != nullptr) {
             SDL_DestroyTexture(copy.entry.texture);
         }
     }
-    scaled_.clear();
+    shaped_.clear();
 }
 
 void TextureCache::adopt(std::unique_ptr<PictureLoader> loader) {
@@ -63,12 +63,12 @@ void TextureCache::endFrame() {
     }
     sizesBefore_.swap(sizesNow_);
     sizesNow_.clear();
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
+    for (auto it = shaped_.begin(); it != shaped_.end();) {
         if (!it->second.used) {
             if (it->second.entry.texture != nullptr) {
                 SDL_DestroyTexture(it->second.entry.texture);
             }
-            it = scaled_.erase(it);
+            it = shaped_.erase(it);
         } else {
             it->second.used = false;
             ++it;
@@ -76,53 +76,47 @@ void TextureCache::endFrame() {
     }
 }
 
-std::string TextureCache::keyFor(const DrawItem& item, bool scaledCopies, int& width, int& height) {
-    width = static_cast<int>(std::lround(item.dst.width));
-    height = static_cast<int>(std::lround(item.dst.height));
+std::string TextureCache::keyFor(const DrawItem& item, bool shapedCopies, PictureShape& shape) {
+    int width = static_cast<int>(std::lround(item.dst.width));
+    int height = static_cast<int>(std::lround(item.dst.height));
     // A small picture blown up large (a dimming veil) would cost more memory as a copy than
     // stretching it when it is drawn.
     long copyPixels = static_cast<long>(width) * height;
     long ownPixels = static_cast<long>(item.sprite->width) * item.sprite->height;
-    bool copy = scaledCopies && item.steady && item.angle == 0.0f && width > 0 && height > 0 &&
+    bool copy = shapedCopies && item.steady && item.angle == 0.0f && width > 0 && height > 0 &&
                 (item.sprite->width != width || item.sprite->height != height || item.flipX ||
-                 item.flipY) &&
+                 item.flipY || item.color != Color::white()) &&
                 copyPixels <= std::max(4 * ownPixels, 262144L);
-    if (!copy) {
-        width = 0;
-        height = 0;
-    }
-    return PictureLoader::key(item.sprite->file, width, height, item.flipX, item.flipY);
+    shape = copy ? PictureShape{width, height, item.flipX, item.flipY, item.color} : PictureShape{};
+    return PictureLoader::key(item.sprite->file, shape);
 }
 
-bool TextureCache::steadySize(const std::string& file, int width, int height) {
-    sizesNow_[file].insert({width, height});
+bool TextureCache::steadyShape(const std::string& file, const PictureShape& shape) {
+    sizesNow_[file].insert({shape.width, shape.height, PictureLoader::key(file, shape)});
     return changing_.count(file) == 0;
 }
 
-void TextureCache::preload(const DrawList& list, bool scaledCopies) {
+void TextureCache::preload(const DrawList& list, bool shapedCopies) {
     for (const auto* items : {&list.world, &list.ui}) {
         for (const DrawItem& item : *items) {
             if (item.kind != DrawItem::Kind::Sprite || item.sprite == nullptr) {
                 continue;
             }
-            int width = 0;
-            int height = 0;
-            std::string key = keyFor(item, scaledCopies && changing_.count(item.sprite->file) == 0,
-                                     width, height);
-            bool have = width > 0 ? scaled_.count(key) > 0 : entries_.count(key) > 0;
+            PictureShape shape;
+            std::string key =
+                keyFor(item, shapedCopies && changing_.count(item.sprite->file) == 0, shape);
+            bool have = !shape.ownSize() ? shaped_.count(key) > 0 : entries_.count(key) > 0;
             if (!have && !loader_->requested(key)) {
-                loader_->request(item.sprite->file, width, height, item.flipX, item.flipY);
+                loader_->request(item.sprite->file, shape);
             }
         }
     }
 }
 
-TextureCache::Entry TextureCache::make(const std::string& file, int width, int height, bool flipX,
-                                       bool flipY) {
-    std::string key = PictureLoader::key(file, width, height, flipX, flipY);
+TextureCache::Entry TextureCache::make(const std::string& file, const PictureShape& shape) {
+    std::string key = PictureLoader::key(file, shape);
     std::optional<PictureLoader::Picture> ready = loader_->take(key);
-    PictureLoader::Picture picture =
-        ready ? *ready : PictureLoader::load(file, width, height, flipX, flipY);
+    PictureLoader::Picture picture = ready ? *ready : PictureLoader::load(file, shape);
     Entry entry;
     if (picture.surface == nullptr) {
         Log::warn("render: cannot load the picture " + file + ": " + IMG_GetError());
@@ -132,6 +126,18 @@ TextureCache::Entry TextureCache::make(const std::string& file, int width, int h
     entry.opaque = picture.opaque;
     entry.width = picture.surface->w;
     entry.height = picture.surface->h;
+    if (picture.uniform) {
+        Uint8 r = 0;
+        Uint8 g = 0;
+        Uint8 b = 0;
+        Uint8 a = 0;
+        SDL_LockSurface(picture.surface);
+        SDL_GetRGBA(*static_cast<const Uint32*>(picture.surface->pixels), picture.surface->format,
+                    &r, &g, &b, &a);
+        SDL_UnlockSurface(picture.surface);
+        entry.uniform = true;
+        entry.fill = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    }
     entry.texture = SDL_CreateTextureFromSurface(renderer_, picture.surface);
     SDL_FreeSurface(picture.surface);
     if (entry.texture == nullptr) {
@@ -146,19 +152,20 @@ TextureCache::Entry TextureCache::make(const std::string& file, int width, int h
 const TextureCache::Entry* TextureCache::get(const std::string& file) {
     auto it = entries_.find(file);
     if (it == entries_.end()) {
-        it = entries_.emplace(file, make(file, 0, 0, false, false)).first;
+        it = entries_.emplace(file, make(file, PictureShape{})).first;
     }
     return it->second.texture != nullptr ? &it->second : nullptr;
 }
 
-const TextureCache::Entry* TextureCache::scaled(const std::string& file, int width, int height,
-                                                bool flipX, bool flipY) {
-    std::string key = PictureLoader::key(file, width, height, flipX, flipY);
-    auto it = scaled_.find(key);
-    if (it == scaled_.end()) {
-        ScaledEntry copy;
-        copy.entry = make(file, width, height, flipX, flipY);
-        it = scaled_.emplace(key, copy).first;
+const TextureCache::Entry* TextureCache::shaped(const std::string& file,
+                                                const PictureShape& shape) {
+    std::string key = PictureLoader::key(file, shape);
+    auto it = shaped_.find(key);
+    if (it == shaped_.end()) {
+        ShapedEntry copy;
+        copy.entry = make(file, shape);
+        copy.entry.shaped = true;
+        it = shaped_.emplace(key, copy).first;
     }
     it->second.used = true;
     return it->second.entry.texture != nullptr ? &it->second.entry : nullptr;

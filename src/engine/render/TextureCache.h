@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/render/PictureLoader.h"
@@ -23,7 +24,10 @@ class TextureCache {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
-        bool opaque = false;  // no transparent texel, so it may be copied without blending
+        bool opaque = false;   // no transparent texel, so it may be copied without blending
+        bool shaped = false;   // already scaled, mirrored and tinted as the item is drawn
+        bool uniform = false;  // one colour throughout, which fill holds
+        Color fill;
     };
 
     explicit TextureCache(SDL_Renderer* renderer)
@@ -34,41 +38,40 @@ class TextureCache {
 
     // Null when the file has no usable picture.
     const Entry* get(const std::string& file);
-    // The picture already scaled (and mirrored) to the size it is drawn at, made once; for
-    // renderers that would otherwise scale it in software on every frame.
-    const Entry* scaled(const std::string& file, int width, int height, bool flipX, bool flipY);
+    // The picture already scaled, mirrored and tinted as it is drawn, made once; for renderers
+    // that would otherwise do that in software on every frame.
+    const Entry* shaped(const std::string& file, const PictureShape& shape);
     // Starts loading, on worker threads, every picture the frame needs that is not here yet.
-    void preload(const DrawList& list, bool scaledCopies);
+    void preload(const DrawList& list, bool shapedCopies);
     // Takes over pictures that were asked for before this cache existed.
     void adopt(std::unique_ptr<PictureLoader> loader);
-    // Notes the size a picture is drawn at this frame; false while the picture keeps changing size
-    // (an animation), when scaled copies would be made anew every frame and drawing it scaled on
+    // Notes the shape a picture is drawn in this frame; false while the picture keeps changing size
+    // or tint (an animation), when shaped copies would be made anew every frame and shaping it on
     // the fly is cheaper.
-    bool steadySize(const std::string& file, int width, int height);
-    // Lets go of scaled copies that were not drawn since the last call.
+    bool steadyShape(const std::string& file, const PictureShape& shape);
+    // Lets go of shaped copies that were not drawn since the last call.
     void endFrame();
     void clear();
     size_t size() const { return entries_.size(); }
-    size_t scaledCopies() const { return scaled_.size(); }
+    size_t shapedCopies() const { return shaped_.size(); }
 
-    // The key a sprite item is drawn from: its scaled copy's when scaledCopies is set and it
-    // pays off, else the file's own.
-    static std::string keyFor(const struct DrawItem& item, bool scaledCopies, int& width,
-                              int& height);
+    // The key a sprite item is drawn from: its shaped copy's when shapedCopies is set and it
+    // pays off, else the file's own (then shape keeps its own size).
+    static std::string keyFor(const struct DrawItem& item, bool shapedCopies, PictureShape& shape);
 
   private:
-    struct ScaledEntry {
+    struct ShapedEntry {
         Entry entry;
         bool used = false;
     };
-    Entry make(const std::string& file, int width, int height, bool flipX, bool flipY);
+    Entry make(const std::string& file, const PictureShape& shape);
 
     SDL_Renderer* renderer_;
     std::unique_ptr<PictureLoader> loader_;
     std::map<std::string, Entry> entries_;
-    std::map<std::string, ScaledEntry> scaled_;
+    std::map<std::string, ShapedEntry> shaped_;
     bool madeThisFrame_ = false;
-    using Sizes = std::map<std::string, std::set<std::pair<int, int>>>;
+    using Sizes = std::map<std::string, std::set<std::tuple<int, int, std::string>>>;
     Sizes sizesNow_;
     Sizes sizesBefore_;
     std::map<std::string, int> changing_;  // frames a picture still counts as changing size

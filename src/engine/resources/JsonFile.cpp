@@ -29,14 +29,76 @@ int jsonNestingDepth(const std::string& text) {
     return deepest;
 }
 
+namespace {
+
+bool structural(char c) {
+    return c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':' || c == '"';
+}
+
+bool space(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// The text without the white space between its tokens, and the depth it nests to. The parser pays
+// for every character and content is written indented, so this halves its work. Space between two
+// tokens that could run together (two numbers, say) stays, so a bad text stays bad.
+std::string compact(const std::string& text, int& deepest) {
+    std::string out;
+    out.reserve(text.size());
+    int depth = 0;
+    deepest = 0;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            // A string, copied whole.
+            size_t j = i + 1;
+            while (j < n && text[j] != '"') {
+                j += text[j] == '\\' ? 2 : 1;
+            }
+            j = std::min(j, n - 1);
+            out.append(text, i, j - i + 1);
+            i = j;
+            continue;
+        }
+        if (space(c)) {
+            size_t j = i;
+            while (j + 1 < n && space(text[j + 1])) {
+                ++j;
+            }
+            if (!out.empty() && j + 1 < n && !structural(out.back()) && !structural(text[j + 1])) {
+                out.push_back(' ');
+            }
+            i = j;
+            continue;
+        }
+        if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
 nlohmann::json parseLimitedJson(const std::string& text) {
     if (text.size() > JsonLimits::kMaxBytes) {
         throw JsonFileError("is " + std::to_string(text.size()) + " bytes, more than the " +
                             std::to_string(JsonLimits::kMaxBytes) + " a content file may hold");
     }
-    if (jsonNestingDepth(text) > JsonLimits::kMaxDepth) {
+    int depth = 0;
+    const std::string tight = compact(text, depth);
+    if (depth > JsonLimits::kMaxDepth) {
         throw JsonFileError("nests arrays and objects more than " +
                             std::to_string(JsonLimits::kMaxDepth) + " deep");
+    }
+    try {
+        return nlohmann::json::parse(tight);
+    } catch (const nlohmann::json::exception&) {
+        // The fault is reported from the text as written, with its own lines and columns.
     }
     try {
         return nlohmann::json::parse(text);

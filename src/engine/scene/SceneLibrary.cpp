@@ -18,12 +18,16 @@ namespace engine {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// A component's field values, loaded once every object of the scene exists.
 struct SceneLibrary::PendingFields {
     Component* component;
     json fields;
     std::string file;
-    std::string path;
+    std::string path;                                 // of the object
     std::map<std::string, std::string> overriddenIn;  // field -> the file whose override set it
+
+    // Where a bad field is reported: built only then.
+    std::string label() const { return path + " [" + component->type_->name + "]"; }
 };
 
 namespace {
@@ -376,7 +380,7 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
                     values[it.key()] = it.value();
                 }
             }
-            pending.push_back({c.get(), values, file, path + " [" + typeName + "]", {}});
+            pending.push_back({c.get(), std::move(values), file, path, {}});
             o.components_.push_back(std::move(c));
         }
     }
@@ -478,18 +482,19 @@ void SceneLibrary::buildUnchecked(World& target, const std::string& scene,
     for (auto& p : pending) {
         for (auto it = p.fields.begin(); it != p.fields.end(); ++it) {
             // A field that a scene's override set is that scene file's fault.
-            auto by = p.overriddenIn.find(it.key());
-            const std::string at = by == p.overriddenIn.end()
-                                       ? where(p.file, p.path)
-                                       : by->second + ": overrides: " + p.path;
+            auto at = [&] {
+                auto by = p.overriddenIn.find(it.key());
+                return by == p.overriddenIn.end() ? where(p.file, p.label())
+                                                  : by->second + ": overrides: " + p.label();
+            };
             const FieldInfo* field = p.component->type_->field(it.key());
             if (field == nullptr) {
-                throw SceneError(at + ": unknown field \"" + it.key() + "\"");
+                throw SceneError(at() + ": unknown field \"" + it.key() + "\"");
             }
             try {
                 field->load(*p.component, it.value(), reader);
             } catch (const std::exception& e) {
-                throw SceneError(at + ": field \"" + it.key() + "\": " + e.what());
+                throw SceneError(at() + ": field \"" + it.key() + "\": " + e.what());
             }
         }
     }

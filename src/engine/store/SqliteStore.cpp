@@ -226,7 +226,10 @@ void SqliteStore::checkWrites() {
         return;
     }
     // An empty file can be created on a full disk; a commit the size of a saved record cannot.
+    // The probe's commits are written but not flushed to the disk: a full disk refuses the write
+    // itself, and the two flushes would hold up every start of the game on a busy disk.
     const std::string probe(kWriteProbeBytes, 'p');
+    sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     try {
         set(kWriteProbeKey, probe);
         sqlite3_stmt* remove = prepare("DELETE FROM entries WHERE key = ?1");
@@ -239,6 +242,9 @@ void SqliteStore::checkWrites() {
     } catch (const StoreError& e) {
         writeProblem_ = sqlite3_errmsg(db_);
         Log::warn(std::string(e.what()) + " (found at open; the game goes on without saving)");
+    }
+    if (sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        fail("cannot open");
     }
 }
 

@@ -4,26 +4,26 @@
 
 namespace core {
 
-engine::GameObject& requireObject(engine::World& world, const std::string& name) {
+engine::GameObject& requireObject(engine::World& world, std::string_view name) {
     if (engine::GameObject* o = world.find(name)) {
         return *o;
     }
-    throw engine::MissingObjectError("no object named \"" + name + "\"");
+    throw engine::MissingObjectError("no object named \"" + std::string(name) + "\"");
 }
 
-engine::GameObject& requireTagged(engine::World& world, const std::string& tag) {
+engine::GameObject& requireTagged(engine::World& world, std::string_view tag) {
     if (engine::GameObject* o = world.findWithTag(tag)) {
         return *o;
     }
-    throw engine::MissingObjectError("no object tagged \"" + tag + "\"");
+    throw engine::MissingObjectError("no object tagged \"" + std::string(tag) + "\"");
 }
 
-engine::GameObject& requireChild(engine::GameObject& parent, const std::string& childName) {
+engine::GameObject& requireChild(engine::GameObject& parent, std::string_view childName) {
     if (engine::GameObject* o = parent.transform().find(childName)) {
         return *o;
     }
-    throw engine::MissingObjectError("\"" + parent.name() + "\" has no child \"" + childName +
-                                     "\"");
+    throw engine::MissingObjectError("\"" + parent.name() + "\" has no child \"" +
+                                     std::string(childName) + "\"");
 }
 
 SaveManager& saveManager() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -13,9 +14,10 @@ class SaveManager;
 // missing.
 namespace core {
 
-engine::GameObject& requireObject(engine::World& world, const std::string& name);
-engine::GameObject& requireTagged(engine::World& world, const std::string& tag);
-engine::GameObject& requireChild(engine::GameObject& parent, const std::string& childName);
+// Names are taken as views, so that a literal costs no string on each frame's call.
+engine::GameObject& requireObject(engine::World& world, std::string_view name);
+engine::GameObject& requireTagged(engine::World& world, std::string_view tag);
+engine::GameObject& requireChild(engine::GameObject& parent, std::string_view childName);
 
 // The progress store's manager, which every level scene expects to have survived from the start.
 SaveManager& saveManager();
@@ -32,12 +34,12 @@ T& requireComponent(engine::GameObject& object) {
 }
 
 template <class T>
-T& requireOn(engine::World& world, const std::string& name) {
+T& requireOn(engine::World& world, std::string_view name) {
     return requireComponent<T>(requireObject(world, name));
 }
 
 template <class T>
-T& requireOnTagged(engine::World& world, const std::string& tag) {
+T& requireOnTagged(engine::World& world, std::string_view tag) {
     return requireComponent<T>(requireTagged(world, tag));
 }
 

@@ -1,5 +1,6 @@
 #include "game/progress/ProgressNotice.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/input/Input.h"
@@ -19,27 +20,45 @@ std::string progressNoticeText(const std::vector<std::string>& notices) {
 }
 
 void ProgressNotice::update() {
-    SaveManager* save = SaveManager::instance();
-    const std::string wanted = save != nullptr ? progressNoticeText(save->playerNotices()) : "";
     engine::GameObject* panelObject = panel.get();
     engine::Text* label = text.get();
     if (panelObject == nullptr || label == nullptr) {
         return;
     }
+    SaveManager* save = SaveManager::instance();
+    const std::vector<std::string> notices =
+        save != nullptr ? save->playerNotices() : std::vector<std::string>{};
+    const std::string wanted =
+        seconds > 0.0f ? oneAtATime(notices, *panelObject) : progressNoticeText(notices);
     if (wanted != shown_) {
         label->setText(wanted);
         shown_ = wanted;
-        dismissed_ = false;
-        left_ = seconds;
-    } else if (panelObject->activeSelf()) {
+    }
+    if (panelObject->activeSelf() == wanted.empty()) {
+        panelObject->setActive(!wanted.empty());
+    }
+}
+
+std::string ProgressNotice::oneAtATime(const std::vector<std::string>& notices,
+                                       const engine::GameObject& panelObject) {
+    const bool standing =
+        !shown_.empty() && std::find(notices.begin(), notices.end(), shown_) != notices.end();
+    if (standing) {
         left_ -= world().time().unscaledDeltaTime();
-        dismissed_ = dismissed_ || (seconds > 0.0f && left_ <= 0.0f) ||
-                     (tapDismisses && pressedOn(*panelObject));
+        if (left_ > 0.0f && !pressedOn(panelObject)) {
+            return shown_;
+        }
     }
-    const bool show = !wanted.empty() && !dismissed_;
-    if (panelObject->activeSelf() != show) {
-        panelObject->setActive(show);
+    if (!shown_.empty()) {
+        told_.insert(shown_);
     }
+    for (const std::string& notice : notices) {
+        if (told_.count(notice) == 0) {
+            left_ = seconds;
+            return notice;
+        }
+    }
+    return "";
 }
 
 bool ProgressNotice::pressedOn(const engine::GameObject& panelObject) const {
@@ -56,5 +75,4 @@ TESS_REGISTER_COMPONENT(ProgressNotice, "ProgressNotice", {
     b.field("panel", &ProgressNotice::panel);
     b.field("text", &ProgressNotice::text);
     b.field("seconds", &ProgressNotice::seconds);
-    b.field("tapDismisses", &ProgressNotice::tapDismisses);
 })

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,10 @@ class Text;
 std::string progressNoticeText(const std::vector<std::string>& notices);
 
 // Shows the progress notices of the SaveManager on a small panel and hides it while there are
-// none; placed by the "Progress Notice" template in the menus and the levels. In a level the
-// panel goes after a while or a tap on it, so that it does not stay over the play; a new notice
-// brings it back.
+// none; placed by the "Progress Notice" template in the menus and the levels. Over a menu every
+// notice stands while it lasts. In a level, where the panel must not stay over the play, the
+// notices come one at a time, each for a few seconds or until a press on the panel, and each only
+// once.
 class ProgressNotice final : public engine::Component {
   public:
     void update() override;
@@ -26,16 +28,16 @@ class ProgressNotice final : public engine::Component {
     // Scene fields: the panel shown while there is something to tell, and its text.
     engine::Ref<engine::GameObject> panel;
     engine::Ref<engine::Text> text;
-    // How many seconds of real time the panel stays up for each new notice; 0 keeps it up while
-    // there is something to tell.
+    // How many seconds of real time each notice stays up, one at a time; 0 shows them all for as
+    // long as they last.
     float seconds = 0.0f;
-    // Whether a press on the panel puts it away.
-    bool tapDismisses = false;
 
   private:
+    std::string oneAtATime(const std::vector<std::string>& notices,
+                           const engine::GameObject& panelObject);
     bool pressedOn(const engine::GameObject& panelObject) const;
 
     std::string shown_;
-    bool dismissed_ = false;
+    std::set<std::string> told_;
     float left_ = 0.0f;
 };

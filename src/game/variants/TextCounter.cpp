@@ -19,14 +19,28 @@ std::string ratio(int32_t done, int32_t total) {
 
 }  // namespace
 
+template <class Write>
+void TextCounter::show(engine::Text& text, std::string& shown, Figures& of, Figures now,
+                       Write write) {
+    // The text is written again only when its figures changed or something else wrote over it,
+    // so a frame builds no strings.
+    if (now != of || text.text() != shown) {
+        shown = write();
+        text.setText(shown);
+        of = now;
+    }
+}
+
 void TextCounter::writeScore(Counter& level) {
-    textString2 = std::to_string(level.getHighScore());
-    core::requireRef(textScore, "TextCounter.textScore").setText(textString2);
+    const int32_t score = level.getHighScore();
+    show(core::requireRef(textScore, "TextCounter.textScore"), textString2, shownScore, {score, 0},
+         [score] { return std::to_string(score); });
 }
 
 void TextCounter::writeLives(Counter& level) {
-    textString3 = "0" + std::to_string(level.getLives() - 1);
-    core::requireRef(textLives, "TextCounter.textLives").setText(textString3);
+    const int32_t lives = level.getLives();
+    show(core::requireRef(textLives, "TextCounter.textLives"), textString3, shownLives, {lives, 0},
+         [lives] { return "0" + std::to_string(lives - 1); });
 }
 
 void TextCounter::start() {
@@ -41,23 +55,24 @@ void TextCounter::start() {
     writeLives(level);
 }
 
-std::string TextCounter::progressText(Counter& level) {
+TextCounter::Figures TextCounter::progress(Counter& level) {
     const std::string& type = core::requireOn<Counter>(world(), "Counter").getGameType();
     if (type == "Brick") {
-        return ratio(maxCount - level.getCounter(), maxCount);
+        return {maxCount - level.getCounter(), maxCount};
     }
     if (type == "Diamonds") {
         const int32_t target = level.getNumOfDiamonds();
-        return ratio(std::min(core::brokenDiamonds(world()), target), target);
+        return {std::min(core::brokenDiamonds(world()), target), target};
     }
-    return ratio(core::switchesOn(world()), level.getNumOfSwitches());
+    return {core::switchesOn(world()), level.getNumOfSwitches()};
 }
 
 void TextCounter::update() {
     Counter& level = core::requireRef(count, "TextCounter.count");
     if (!isBossLevel()) {
-        textString1 = progressText(level);
-        core::requireRef(textBricks, "TextCounter.textBricks").setText(textString1);
+        const Figures now = progress(level);
+        show(core::requireRef(textBricks, "TextCounter.textBricks"), textString1, shownProgress,
+             now, [now] { return ratio(now.first, now.second); });
     }
     writeScore(level);
     // Once the last life is gone the text keeps showing the spare lives it last had.

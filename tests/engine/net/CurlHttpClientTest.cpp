@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include "engine/net/CurlHttpClient.h"
 #include "support/LoopbackServer.h"
 
@@ -15,6 +17,26 @@ TEST(AddressOrigin, ShowsNeitherPathNorQueryNorCredentials) {
     EXPECT_EQ(engine::addressOrigin("https://user:pw@api.example.com:8443/gtoken?APIkey=secret"),
               "https://api.example.com:8443");
     EXPECT_EQ(engine::addressOrigin("http://127.0.0.1:99/"), "http://127.0.0.1:99");
+}
+
+// libcurl and its two dozen libraries stay out of the program until a request is made.
+TEST(CurlHttpClient, LoadsTheWebLibraryWithTheFirstRequest) {
+    auto loaded = [] {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+        if (library != nullptr) {
+            dlclose(library);
+        }
+        return library != nullptr;
+    };
+    if (loaded()) {
+        GTEST_SKIP() << "an earlier request in this process loaded it";
+    }
+    engine::CurlHttpClient client;
+    EXPECT_EQ(engine::escapeQueryValue("a b"), "a%20b");
+    EXPECT_FALSE(loaded()) << "a client and an escaped address need no web library";
+    LoopbackServer server({200, "ok", false, 0});
+    EXPECT_TRUE(client.get(server.baseAddress()).ok());
+    EXPECT_TRUE(loaded());
 }
 
 TEST(CurlHttpClient, ReadsTheStatusAndBodyOfAReply) {

@@ -11,6 +11,7 @@ namespace {
 
 std::atomic<bool> failing{false};
 std::atomic<bool> readOnly{false};
+std::atomic<int> syncCount{0};
 sqlite3_vfs* real = nullptr;
 sqlite3_vfs layer;
 
@@ -39,6 +40,7 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
     return inner(f)->pMethods->xTruncate(inner(f), size);
 }
 int xSync(sqlite3_file* f, int flags) {
+    ++syncCount;
     return inner(f)->pMethods->xSync(inner(f), flags);
 }
 int xFileSize(sqlite3_file* f, sqlite3_int64* size) {
@@ -160,6 +162,10 @@ void FailingVfs::setFailing(bool on) {
 
 void FailingVfs::setReadOnly(bool on) {
     readOnly = on;
+}
+
+int FailingVfs::syncs() {
+    return syncCount;
 }
 
 }  // namespace engine::test

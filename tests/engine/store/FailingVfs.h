@@ -12,6 +12,8 @@ class FailingVfs {
     static void setFailing(bool failing);
     // While on, store files open for reading only, as a write-protected file does.
     static void setReadOnly(bool readOnly);
+    // How many times a file was flushed to the disk through the layer.
+    static int syncs();
 };
 
 }  // namespace engine::test

@@ -126,6 +126,18 @@ TEST_F(SqliteStoreFaults, AFullDiskIsFoundAtOpenAndAFailedWriteKeepsWhatWasStore
     EXPECT_EQ(SqliteStore(path).get("save"), record(2));
 }
 
+// Opening checks that a record can be written without waiting for the disk, but a save still does.
+TEST_F(SqliteStoreFaults, OpeningFlushesNothingToTheDiskAndASaveIsFlushed) {
+    SqliteStore(path).set("save", record(1));
+    const int before = FailingVfs::syncs();
+    SqliteStore store(path, SqliteStore::kDefaultBusyTimeout, FailingVfs::kName);
+    EXPECT_EQ(store.writeProblem(), std::nullopt);
+    EXPECT_EQ(FailingVfs::syncs(), before);
+    store.set("save", record(2));
+    EXPECT_GT(FailingVfs::syncs(), before);
+    EXPECT_EQ(SqliteStore(path).get("save"), record(2));
+}
+
 TEST_F(SqliteStoreFaults, AReadOnlyFileOpensForReadingAndSaysWhyItCannotBeWritten) {
     SqliteStore(path).set("save", record(1));
     FailingVfs::setReadOnly(true);

@@ -49,6 +49,8 @@ class ServiceScreensLookTest : public GameWindowTest {
         o->getComponent<engine::Button>()->click();
         frames(2);
     }
+    // Destroyed before the fixture's world: nothing reaches the service once the last frame has
+    // run, and the world's objects do not call it as they go.
     engine::MemoryStore gamesStore;
     std::unique_ptr<engine::LocalGamesService> localGames;
 };

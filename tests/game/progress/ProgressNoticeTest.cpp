@@ -15,6 +15,21 @@ engine::GameObject& noticePanel(engine::GameObject& notice) {
     return *notice.transform().find("Notice Panel");
 }
 
+engine::Text& noticeText(engine::GameObject& panel) {
+    return *panel.transform().find("Notice Text")->getComponent<engine::Text>();
+}
+
+constexpr const char* kMended = "The progress file was damaged, so the game keeps it as /data/x.";
+
+// A mended progress file and a save that fails: two notices that stand together.
+template <class Game>
+void standTwoProblems(Game& game) {
+    auto& store = dynamic_cast<engine::MemoryStore&>(game.world().store());
+    store.addOpenNote(kMended);
+    store.failWrites("database or disk is full");
+    game.saveRecord([](SaveState& s) { ++s.numOfCompLevels; });
+}
+
 // A press at a point of the 1080 x 1920 canvas (y up from the bottom), in the coming frame.
 void pressCanvas(engine::Input& input, float x, float y) {
     input.setPointerPosition(
@@ -28,7 +43,7 @@ TEST(ProgressNotice, ALevelShowsAFailingSaveUntilSavingWorksAgain) {
     testlevel::LevelWorld lw;
     auto& store = dynamic_cast<engine::MemoryStore&>(lw.world().store());
     engine::GameObject& panel = noticePanel(lw.obj("Progress Notice"));
-    auto& text = *panel.transform().find("Notice Text")->getComponent<engine::Text>();
+    engine::Text& text = noticeText(panel);
     lw.step();
     EXPECT_FALSE(panel.activeSelf());
 
@@ -47,7 +62,7 @@ TEST(ProgressNotice, ALevelShowsAFailingSaveUntilSavingWorksAgain) {
 }
 
 // In a level the notice lies under the paddle, where the ball is already lost, and goes after
-// eight seconds or a press on it; a new notice brings it back.
+// eight seconds or a press on it; a new notice brings it back, the same one does not.
 TEST(ProgressNotice, ALevelsNoticeStaysClearOfThePlayAndGoesAfterAWhileOrATap) {
     testlevel::LevelWorld lw;
     auto& store = dynamic_cast<engine::MemoryStore&>(lw.world().store());
@@ -84,15 +99,32 @@ TEST(ProgressNotice, ALevelsNoticeStaysClearOfThePlayAndGoesAfterAWhileOrATap) {
     EXPECT_FALSE(panel.activeSelf()) << "a press on it puts it away";
 }
 
-// Over a menu nothing is played: the notice stays while the problem lasts.
-TEST(ProgressNotice, AMenusNoticeStaysUpWhileTheProblemLasts) {
+// Notices that stand together come one after the other in a level, so that each fits the strip.
+TEST(ProgressNotice, ALevelsNoticesComeOneAtATime) {
+    testlevel::LevelWorld lw;
+    engine::GameObject& panel = noticePanel(lw.obj("Progress Notice"));
+    engine::Text& text = noticeText(panel);
+    standTwoProblems(lw);
+    lw.step();
+    EXPECT_EQ(text.text(), kMended);
+    lw.stepSeconds(8.5f);
+    ASSERT_TRUE(panel.activeSelf());
+    EXPECT_EQ(text.text().rfind("Your progress cannot be saved", 0), 0u) << text.text();
+    lw.stepSeconds(8.5f);
+    EXPECT_FALSE(panel.activeSelf());
+}
+
+// Over a menu nothing is played: every notice stays while its problem lasts.
+TEST(ProgressNotice, AMenusNoticesStayUpWhileTheProblemsLast) {
     menutest::MenuWorld w("Main Menu");
-    auto& store = dynamic_cast<engine::MemoryStore&>(w.world().store());
     engine::GameObject& panel = noticePanel(w.obj("Progress Notice"));
-    store.failWrites("database or disk is full");
-    w.saveRecord([](SaveState& s) { s.numOfCompLevels = 3; });
+    engine::Text& text = noticeText(panel);
+    standTwoProblems(w);
     w.stepSeconds(20.0f);
     EXPECT_TRUE(panel.activeSelf());
+    EXPECT_EQ(text.text().find(kMended), 0u) << text.text();
+    EXPECT_NE(text.text().find("\nYour progress cannot be saved"), std::string::npos)
+        << text.text();
 }
 
 TEST(ProgressNotice, NoticesAreOneALine) {
