@@ -9,13 +9,11 @@
 #include <iterator>
 
 #include "engine/log/Log.h"
+#include "engine/render/ColorChannel.h"
 
 namespace engine {
 
 namespace {
-Uint8 colorByte(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
 bool has(const std::vector<Color>& colors, Color c) {
     return std::find(colors.begin(), colors.end(), c) != colors.end();
 }
@@ -113,8 +111,8 @@ TextRenderer::Cached* TextRenderer::picture(const DrawItem& item, int wrapWidth)
     }
     SDL_Color ink{255, 255, 255, 255};
     if (tinted) {
-        ink = {colorByte(item.color.r), colorByte(item.color.g), colorByte(item.color.b),
-               colorByte(item.color.a)};
+        ink = {channel(item.color.r), channel(item.color.g), channel(item.color.b),
+               channel(item.color.a)};
         key += "#" + std::to_string(ink.r) + "," + std::to_string(ink.g) + "," +
                std::to_string(ink.b) + "," + std::to_string(ink.a);
     }
@@ -210,8 +208,8 @@ void TextRenderer::draw(const DrawItem& item) {
         return;
     }
     Color tint = p->tinted ? Color::white() : item.color;
-    SDL_SetTextureColorMod(p->texture, colorByte(tint.r), colorByte(tint.g), colorByte(tint.b));
-    SDL_SetTextureAlphaMod(p->texture, colorByte(tint.a));
+    SDL_SetTextureColorMod(p->texture, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(p->texture, channel(tint.a));
     if (item.angle == 0.0f) {
         SDL_RenderCopyF(renderer_, p->texture, nullptr, &dst);
     } else {
