@@ -59,7 +59,7 @@ clean build of the default preset, 2 cores (s)|150|max'
 
 printf '\n%-62s %10s %8s %7s  %s\n' "figure" "measured" "target" "ratio" ""
 while IFS='|' read -r name target kind; do
-  value="$(sed -n "s/^figure: $(sed 's/[][.*/]/\\&/g' <<<"$name") = \([-0-9.na/]*\).*/\1/p" "$log" | tail -n1)"
+  value="$(sed -n "s/^figure: $(sed 's|[].*/[]|\\&|g' <<<"$name") = \([-0-9.na/]*\).*/\1/p" "$log" | tail -n1)"
   [ -z "$value" ] && continue
   verdict="$(awk -v v="$value" -v t="$target" -v k="$kind" 'BEGIN {
     if (v == "n/a") { print "n/a"; exit }

@@ -314,13 +314,13 @@ def level_menu():
     header = {"name": "Header", "layer": "UI", "components": [
         rect(stretch=True),
         {"type": "WorldHeader", "panel": "Canvas/World Holder", "title": "Canvas/Header/Title/Face",
-         "subtitle": "Canvas/Header/Subtitle"}],
+         "titleShadow": "Canvas/Header/Title", "subtitle": "Canvas/Header/Subtitle"}],
         "children": [
             node("Bar", [rect((0.5, 1), (0, -150), (1080, 300)), image("UI/headerBar")]),
             button("HomeButton", "", (-468, -110), (100, 100),
                    handler("SceneLoader", "SceneLoader", "LoadMainMenu"), sprite="UI/homeButton",
                    anchor=(0.5, 1)),
-            label("Title", "WORLD 1", 88, (0, -125), 520, anchor=(0.5, 1)),
+            label("Title", "WORLD 1", 84, (0, -125), 548, anchor=(0.5, 1)),
             node("Subtitle", [rect((0.5, 1), (0, -215), (600, 60)),
                               text("Levels 1 - 50", 42, SOFT, bold=False)])] + arrows}
     canvas = {"name": "Canvas", "layer": "UI",

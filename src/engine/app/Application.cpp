@@ -381,6 +381,9 @@ bool Application::runFrame() {
         present(whole, boxes);
         mustRedraw_ = false;
         ++framesPresented_;
+    } else if (stillFrames_ + 1 == kStillFrames && renderer_->settle(std::move(list))) {
+        SDL_RenderPresent(sdlRenderer_);
+        draw = true;
     }
     stats_.add(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart)
@@ -426,7 +429,6 @@ void Application::present(bool whole, const std::vector<PixelBox>& boxes) {
 // frames a second. The wait is no longer than the longest frame, so the time it adds up stays
 // true.
 void Application::waitWhileStill() {
-    constexpr int kStillFrames = 30;
     if (stillFrames_ < kStillFrames || world_.time().timeScale() > 0.0f) {
         return;
     }

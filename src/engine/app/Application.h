@@ -109,6 +109,8 @@ class Application final : public ScreenCapture {
     ViewLayout layout_;
     Vec2 pixelScale_{1.0f, 1.0f};
     bool mustRedraw_ = true;
+    // Half a second without a change: the picture is still; it settles and the loop may wait.
+    static constexpr int kStillFrames = 30;
     int stillFrames_ = 0;  // frames in a row that drew nothing
     bool minimised_ = false;
     long framesPresented_ = 0;

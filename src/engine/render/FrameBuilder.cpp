@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
@@ -21,6 +22,17 @@ constexpr float kDefaultHalfHeight = 5.0f;
 // Unity's look for a button that cannot be pressed: its picture greyed and half transparent.
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
+
+// The component as a T (a final component class): its stamped type tells at once, without the
+// cast a frame would otherwise pay for every component of every object.
+template <class T>
+const T* as(const Component* c) {
+    static_assert(std::is_final_v<T>);
+    if (c->exactKey() == exactTypeKey<T>()) {
+        return static_cast<const T*>(c);
+    }
+    return c->exactKey() == nullptr ? dynamic_cast<const T*>(c) : nullptr;
+}
 
 Color multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -243,10 +255,10 @@ DrawList buildDrawList(const World& world, float outputWidth, float outputHeight
             const Component* c = components[k].get();
             size_t first = items.size();
             int order = 0;
-            if (const auto* sr = dynamic_cast<const SpriteRenderer*>(c)) {
+            if (const auto* sr = as<SpriteRenderer>(c)) {
                 addSprite(*sr, layout, items);
                 order = sr->order();
-            } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c)) {
+            } else if (const auto* ps = as<ParticleSystem>(c)) {
                 addParticles(*ps, layout, items);
                 order = ps->order_;
             } else {

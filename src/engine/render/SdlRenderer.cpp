@@ -142,6 +142,17 @@ bool SdlRenderer::drawChanges(DrawList list, std::vector<PixelBox>& boxes) {
     return whole;
 }
 
+bool SdlRenderer::settle(DrawList list) {
+    if (!software_ || !textures_.settle()) {
+        return false;
+    }
+    last_.reset();
+    std::vector<PixelBox> boxes;
+    drawChanges(std::move(list), boxes);
+    textures_.releaseUndrawn();
+    return true;
+}
+
 void SdlRenderer::drawWhole(const DrawList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clearOutside(list);

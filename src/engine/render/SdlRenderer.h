@@ -31,6 +31,10 @@ class SdlRenderer final : public Renderer {
     bool drawChanges(DrawList list, std::vector<PixelBox>& boxes);
     // Whether the list shows anything other than the frame last drawn into the window.
     bool changedSince(const DrawList& list) const { return !last_ || last_->list != list; }
+    // Once the picture stood still a while: pictures that were changing size when last drawn are
+    // drawn again whole from shaped copies, and their own-size pictures let go. False when there
+    // was nothing to settle (and nothing was drawn).
+    bool settle(DrawList list);
     // The next frame is drawn whole (the window's picture was lost or drawn over).
     void forgetLastFrame() { last_.reset(); }
     // The pixel size of the current target.

@@ -62,9 +62,9 @@ TextRenderer::~TextRenderer() {
     for (auto& [key, cached] : pictures_) {
         SDL_DestroyTexture(cached.texture);
     }
-    for (auto& [key, f] : fonts_) {
-        if (f != nullptr) {
-            TTF_CloseFont(f);
+    for (SizedFont& sized : fonts_) {
+        if (sized.font != nullptr) {
+            TTF_CloseFont(sized.font);
         }
     }
     if (ready_) {
@@ -80,19 +80,24 @@ TTF_Font* TextRenderer::font(int pixels, bool bold) {
             Log::warn("render: text is off, fontconfig finds no DejaVu Sans");
         }
     }
-    auto key = std::make_pair(pixels, bold);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) {
-        return it->second;
+    SizedFont& sized = fonts_[bold ? 1 : 0];
+    if (!sized.tried) {
+        sized.tried = true;
+        const std::string& file =
+            !files_[bold ? 1 : 0].empty() ? files_[bold ? 1 : 0] : files_[bold ? 0 : 1];
+        sized.font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
+        sized.pixels = pixels;
+        if (sized.font == nullptr && !file.empty()) {
+            Log::warn("render: cannot open the font " + file + ": " + TTF_GetError());
+        }
     }
-    const std::string& file =
-        !files_[bold ? 1 : 0].empty() ? files_[bold ? 1 : 0] : files_[bold ? 0 : 1];
-    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
-    if (f == nullptr && !file.empty()) {
-        Log::warn("render: cannot open the font " + file + ": " + TTF_GetError());
+    if (sized.font != nullptr && sized.pixels != pixels) {
+        if (TTF_SetFontSize(sized.font, pixels) != 0) {
+            return nullptr;
+        }
+        sized.pixels = pixels;
     }
-    fonts_[key] = f;
-    return f;
+    return sized.font;
 }
 
 TextRenderer::Cached* TextRenderer::picture(const DrawItem& item, int wrapWidth) {
@@ -151,15 +156,25 @@ TextRenderer::Cached* TextRenderer::place(const DrawItem& item, SDL_FRect& dst) 
     if (!ready_ || item.text.empty()) {
         return nullptr;
     }
-    TTF_Font* f = font(std::max(1, static_cast<int>(item.fontPixels)), item.bold);
-    if (f == nullptr) {
-        return nullptr;
+    // A text that fits stays on one line; a longer one wraps at the rectangle's width. The font
+    // is set to the text's size only to measure or draw a text not seen yet.
+    std::string widthKey = item.text;
+    widthKey += '\x1f';
+    widthKey += std::to_string(static_cast<int>(item.fontPixels)) + (item.bold ? "b" : "r");
+    auto width = widths_.find(widthKey);
+    if (width == widths_.end()) {
+        TTF_Font* f = font(std::max(1, static_cast<int>(item.fontPixels)), item.bold);
+        if (f == nullptr) {
+            return nullptr;
+        }
+        int lineHeight = 0;
+        int oneLine = 0;
+        TTF_SizeUTF8(f, item.text.c_str(), &oneLine, &lineHeight);
+        width = widths_.emplace(widthKey, Width{oneLine, true}).first;
     }
-    // A text that fits stays on one line; a longer one wraps at the rectangle's width.
-    int oneLine = 0;
-    int lineHeight = 0;
+    width->second.used = true;
+    int oneLine = width->second.pixels;
     bool hasBreak = item.text.find('\n') != std::string::npos;
-    TTF_SizeUTF8(f, item.text.c_str(), &oneLine, &lineHeight);
     int wrap =
         (hasBreak || oneLine > item.dst.width) ? std::max(1, static_cast<int>(item.dst.width)) : 0;
     Cached* p = picture(item, wrap);
@@ -220,6 +235,14 @@ void TextRenderer::draw(const DrawItem& item) {
 }
 
 void TextRenderer::endFrame() {
+    for (auto it = widths_.begin(); it != widths_.end();) {
+        if (!it->second.used) {
+            it = widths_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
     for (auto it = shades_.begin(); it != shades_.end();) {
         it->second.before.swap(it->second.now);
         it->second.now.clear();

@@ -63,7 +63,20 @@ class TextRenderer {
     std::shared_future<std::array<std::string, 2>> lookup_;
     std::array<std::string, 2> files_;
     bool looked_ = false;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    // One font a weight, regular then bold, set to the size asked for last: each size opened on
+    // its own would keep its own copy of the font's tables.
+    struct SizedFont {
+        TTF_Font* font = nullptr;
+        int pixels = 0;
+        bool tried = false;
+    };
+    std::array<SizedFont, 2> fonts_;
+    // One-line widths of the texts drawn, by text, size and weight, kept while they are drawn.
+    struct Width {
+        int pixels = 0;
+        bool used = false;
+    };
+    std::map<std::string, Width> widths_;
     std::map<std::string, Cached> pictures_;
     std::map<std::string, Shades> shades_;
 };

@@ -20,9 +20,9 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::clear() {
-    for (auto& [file, entry] : entries_) {
-        if (entry.texture != nullptr) {
-            SDL_DestroyTexture(entry.texture);
+    for (auto& [file, own] : entries_) {
+        if (own.entry.texture != nullptr) {
+            SDL_DestroyTexture(own.entry.texture);
         }
     }
     entries_.clear();
@@ -50,6 +50,19 @@ void TextureCache::endFrame() {
     }
 #endif
     madeThisFrame_ = false;
+    // Two seconds of frames: a picture that blinks or comes back soon is not decoded again.
+    constexpr long kOwnFramesKept = 120;
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        OwnEntry& own = it->second;
+        // A file that cannot be loaded stays known, so it is reported only once.
+        if (own.entry.texture != nullptr && frame_ - own.lastUsed > kOwnFramesKept) {
+            SDL_DestroyTexture(own.entry.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     // A picture whose sizes differ from the last frame's is changing size; it settles after half a
     // second without a change.
     for (auto& [file, sizes] : sizesNow_) {
@@ -74,6 +87,26 @@ void TextureCache::endFrame() {
             ++it;
         }
     }
+}
+
+bool TextureCache::settle() {
+    bool any = !changing_.empty();
+    changing_.clear();
+    return any;
+}
+
+void TextureCache::releaseUndrawn() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.entry.texture != nullptr && it->second.lastUsed < frame_ - 1) {
+            SDL_DestroyTexture(it->second.entry.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 std::string TextureCache::keyFor(const DrawItem& item, bool shapedCopies, PictureShape& shape) {
@@ -152,9 +185,10 @@ TextureCache::Entry TextureCache::make(const std::string& file, const PictureSha
 const TextureCache::Entry* TextureCache::get(const std::string& file) {
     auto it = entries_.find(file);
     if (it == entries_.end()) {
-        it = entries_.emplace(file, make(file, PictureShape{})).first;
+        it = entries_.emplace(file, OwnEntry{make(file, PictureShape{}), frame_}).first;
     }
-    return it->second.texture != nullptr ? &it->second : nullptr;
+    it->second.lastUsed = frame_;
+    return it->second.entry.texture != nullptr ? &it->second.entry : nullptr;
 }
 
 const TextureCache::Entry* TextureCache::shaped(const std::string& file,

@@ -49,8 +49,14 @@ class TextureCache {
     // or tint (an animation), when shaped copies would be made anew every frame and shaping it on
     // the fly is cheaper.
     bool steadyShape(const std::string& file, const PictureShape& shape);
-    // Lets go of shaped copies that were not drawn since the last call.
+    // Lets go of shaped copies that were not drawn since the last call, and of pictures at their
+    // own size that were not drawn for a while (one that settled into a shaped copy).
     void endFrame();
+    // For a picture that stood still a while: forgets that pictures were changing size, so the
+    // next frame draws them from shaped copies. False when none was.
+    bool settle();
+    // Lets go of pictures at their own size that the last frame did not draw.
+    void releaseUndrawn();
     void clear();
     size_t size() const { return entries_.size(); }
     size_t shapedCopies() const { return shaped_.size(); }
@@ -68,7 +74,12 @@ class TextureCache {
 
     SDL_Renderer* renderer_;
     std::unique_ptr<PictureLoader> loader_;
-    std::map<std::string, Entry> entries_;
+    struct OwnEntry {
+        Entry entry;
+        long lastUsed = 0;  // the frame that last drew it
+    };
+    std::map<std::string, OwnEntry> entries_;
+    long frame_ = 0;
     std::map<std::string, ShapedEntry> shaped_;
     bool madeThisFrame_ = false;
     using Sizes = std::map<std::string, std::set<std::tuple<int, int, std::string>>>;

@@ -26,7 +26,10 @@ void WorldHeader::update() {
         return;
     }
     shownWorld = world;
-    core::requireRef(title, "WorldHeader.title").setText("WORLD " + std::to_string(world + 1));
+    // The title's drop shadow is a text of its own, so it must change with the face.
+    const std::string name = "WORLD " + std::to_string(world + 1);
+    core::requireRef(title, "WorldHeader.title").setText(name);
+    core::requireRef(titleShadow, "WorldHeader.titleShadow").setText(name);
     const int first = world * kLevelsPerWorld + 1;
     core::requireRef(subtitle, "WorldHeader.subtitle")
         .setText("Levels " + std::to_string(first) + " - " +
@@ -40,5 +43,6 @@ void WorldHeader::update() {
 TESS_REGISTER_COMPONENT(WorldHeader, "WorldHeader", {
     b.field("panel", &WorldHeader::panel)
         .field("title", &WorldHeader::title)
+        .field("titleShadow", &WorldHeader::titleShadow)
         .field("subtitle", &WorldHeader::subtitle);
 })

@@ -23,6 +23,7 @@ class WorldHeader final : public engine::Component {
 
     engine::Ref<engine::GameObject> panel;
     engine::Ref<engine::Text> title;
+    engine::Ref<engine::Text> titleShadow;
     engine::Ref<engine::Text> subtitle;
 
   private:

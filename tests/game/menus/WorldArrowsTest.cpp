@@ -1,8 +1,10 @@
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/ui/UiElements.h"
 #include "game/menus/MenuWorld.h"
 #include "game/menus/WorldHeader.h"
@@ -23,6 +25,11 @@ TEST(WorldArrows, EachArrowPressedInTurnSlidesOneWorldFurtherAndBack) {
         w.click("Right" + std::to_string(k));
         w.stepSeconds(1.0f);
         ASSERT_EQ(shownWorld(), k + 1) << "after the arrow of world " << k + 1;
+        // The title's face and its drop shadow are two texts; both name the world.
+        const std::string title = "WORLD " + std::to_string(k + 2);
+        engine::GameObject& shadow = *w.obj("Header").transform().find("Title");
+        EXPECT_EQ(shadow.getComponent<engine::Text>()->text(), title);
+        EXPECT_EQ(shadow.transform().find("Face")->getComponent<engine::Text>()->text(), title);
     }
     for (int k = 8; k >= 0; --k) {
         w.click("Left" + std::to_string(k));
@@ -33,6 +40,33 @@ TEST(WorldArrows, EachArrowPressedInTurnSlidesOneWorldFurtherAndBack) {
     for (int i = 0; i <= 8; ++i) {
         EXPECT_FALSE(animator.getBool("GoRight" + std::to_string(i))) << i;
         EXPECT_FALSE(animator.getBool("GoLeft" + std::to_string(i))) << i;
+    }
+}
+
+// "WORLD 10" is the widest title: it must stay on one line of the header, between the arrows.
+TEST(WorldArrows, EveryWorldTitleFitsOnOneLineOfTheHeader) {
+    const std::string file = engine::TextRenderer::findFont(true);
+    if (file.empty()) {
+        GTEST_SKIP() << "no bold DejaVu Sans (fonts-dejavu-core)";
+    }
+    menutest::MenuWorld w("Level Menu");
+    engine::GameObject& shadow = *w.obj("Header").transform().find("Title");
+    for (engine::GameObject* part : {&shadow, shadow.transform().find("Face")}) {
+        const std::string& name = part->name();
+        const auto& text = *part->getComponent<engine::Text>();
+        const float width = part->getComponent<engine::RectTransform>()->sizeDelta().x;
+        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        TTF_Font* font = TTF_OpenFont(file.c_str(), static_cast<int>(text.fontSize_));
+        ASSERT_NE(font, nullptr) << TTF_GetError();
+        for (int world = 1; world <= WorldHeader::kWorlds; ++world) {
+            const std::string title = "WORLD " + std::to_string(world);
+            int wide = 0;
+            int high = 0;
+            ASSERT_EQ(TTF_SizeUTF8(font, title.c_str(), &wide, &high), 0);
+            EXPECT_LE(static_cast<float>(wide), width) << name << ": " << title;
+        }
+        TTF_CloseFont(font);
+        TTF_Quit();
     }
 }
 
