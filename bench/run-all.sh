@@ -32,7 +32,8 @@ if [ "$frontend" = 1 ]; then
 fi
 if [ "$build_time" = 1 ]; then
   tmp="$(mktemp -d)"
-  cmake -S "$root" -B "$tmp" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  # The preset's own settings, in a folder of its own.
+  (cd "$root" && cmake --preset default -B "$tmp" >/dev/null)
   start=$(date +%s.%N)
   taskset -c 0,1 ninja -C "$tmp" -j2 >/dev/null
   end=$(date +%s.%N)

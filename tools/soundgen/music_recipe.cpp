@@ -155,8 +155,10 @@ Song parseSong(const std::string& path) {
         }
     }
     for (const auto& [voice, bySection] : song.patterns) {
+        // A lambda may not capture a structured binding before C++20, hence the plain reference.
+        const std::string& voiceName = voice;
         const bool known = std::any_of(song.voices.begin(), song.voices.end(),
-                                       [&](const auto& v) { return v.first == voice; });
+                                       [&](const auto& v) { return v.first == voiceName; });
         if (!known) {
             bySection.begin()->second.where.fail("pattern for unknown voice '" + voice + "'");
         }

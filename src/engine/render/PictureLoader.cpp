@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/ColorChannel.h"
+
 namespace engine {
 
 namespace {
@@ -88,10 +90,6 @@ SDL_Surface* stretchRgb24(SDL_Surface* src, int width, int height) {
     SDL_UnlockSurface(dst);
     SDL_UnlockSurface(src);
     return dst;
-}
-
-Uint8 channel(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 // Multiplies every pixel by the tint the way SDL's colour and alpha modulation would when drawing.

@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ColorChannel.h"
 #include "engine/render/FrameBuilder.h"
 
 namespace engine {
 
 namespace {
-Uint8 channel(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
 SDL_Rect toRect(const PixelRect& r) {
     return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
             static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height))};

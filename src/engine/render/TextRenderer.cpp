@@ -9,13 +9,11 @@
 #include <iterator>
 
 #include "engine/log/Log.h"
+#include "engine/render/ColorChannel.h"
 
 namespace engine {
 
 namespace {
-Uint8 channel(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
 bool has(const std::vector<Color>& colors, Color c) {
     return std::find(colors.begin(), colors.end(), c) != colors.end();
 }

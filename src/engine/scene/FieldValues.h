@@ -238,14 +238,15 @@ class ComponentBuilder {
 }  // namespace engine
 
 // Registers a component type when the program starts. BODY receives a ComponentBuilder<T>& b.
+// The flag is named by a counter, which stays unique where several sources are compiled as one.
 #define TESS_CONCAT_INNER(a, b) a##b
 #define TESS_CONCAT(a, b) TESS_CONCAT_INNER(a, b)
-#define TESS_REGISTER_COMPONENT(T, NAME, BODY)           \
-    namespace {                                          \
-    const bool TESS_CONCAT(registered_, __LINE__) = [] { \
-        ::engine::ComponentBuilder<T> b(NAME);           \
-        BODY;                                            \
-        b.registerType();                                \
-        return true;                                     \
-    }();                                                 \
+#define TESS_REGISTER_COMPONENT(T, NAME, BODY)              \
+    namespace {                                             \
+    const bool TESS_CONCAT(registered_, __COUNTER__) = [] { \
+        ::engine::ComponentBuilder<T> b(NAME);              \
+        BODY;                                               \
+        b.registerType();                                   \
+        return true;                                        \
+    }();                                                    \
     }

@@ -22,7 +22,7 @@ const Color kLocked{0.32f, 0.34f, 0.40f, 1.0f};
 const Color kGreen{0.42f, 0.85f, 0.52f, 1.0f};
 const Color kButton{0.25f, 0.55f, 0.95f, 1.0f};
 
-constexpr float kCardWidth = 1000.0f;
+constexpr float kGamesCardWidth = 1000.0f;
 constexpr float kInset = 40.0f;
 
 struct Box {
@@ -85,7 +85,7 @@ GameObject& openCard(World& world, const char* name, float cardHeight, const std
     paint(dim, kDim, true);
     GameObject& card =
         element(world, root, "Card",
-                {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCardWidth, cardHeight}});
+                {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kGamesCardWidth, cardHeight}});
     paint(card, kCard, true);
     GameObject& header = element(world, card, "Header", fromTop(0.0f, 190.0f));
     paint(header, kHeader);

@@ -15,8 +15,6 @@
 namespace {
 
 constexpr float kFireSeconds = 5.0f;
-constexpr float kPickupScale = 0.225f;
-constexpr float kPickupFallSpeed = -5.0f;
 constexpr float kBurstSeconds = 1.0f;
 constexpr int32_t kMaxScoreFactor = 10;
 

@@ -16,6 +16,9 @@ class BoxCollider2D;
 class Box final : public engine::Component {
   public:
     static constexpr int kLayer = 11;
+    // A released pickup is shown at this scale and falls at this speed.
+    static constexpr float kPickupScale = 0.225f;
+    static constexpr float kPickupFallSpeed = -5.0f;
 
     void awake() override;
     void start() override;

@@ -8,13 +8,6 @@
 #include "game/level/Ball.h"
 #include "game/playfield/Box.h"
 
-namespace {
-
-constexpr float kPickupScale = 0.225f;
-constexpr float kPickupFallSpeed = -5.0f;
-
-}  // namespace
-
 void TopCollider::start() {
     engine::GameObject* found = world().findWithTag("PowerUp");
     powerUp = found != nullptr ? found->ref() : engine::Ref<engine::GameObject>();
@@ -58,9 +51,9 @@ void TopCollider::createPowerUp(const std::string& name, const engine::Collision
     engine::GameObject& original = core::requireRef(powerUp, "TopCollider.powerUp");
     engine::GameObject& copy =
         w.instantiate(original, {Box::clampPickupX(b.x), b.y, b.z}, ball.transform().rotation());
-    copy.transform().setLocalScale({kPickupScale, kPickupScale, kPickupScale});
+    copy.transform().setLocalScale({Box::kPickupScale, Box::kPickupScale, Box::kPickupScale});
     copy.transform().translate({0.0f, 0.0f, -2.0f});
-    core::requireComponent<engine::Rigidbody2D>(copy).setVelocity({0.0f, kPickupFallSpeed});
+    core::requireComponent<engine::Rigidbody2D>(copy).setVelocity({0.0f, Box::kPickupFallSpeed});
     core::requireComponent<engine::SpriteRenderer>(copy).setSprite(
         w.resources().sprite("LevelObjects/" + name));
     copy.setTag("PowerUpCopy");

@@ -7,15 +7,13 @@
 #include "engine/ui/UiElements.h"
 
 using animtest::AnimProbe;
+using animtest::kFrame;
 using animtest::PauseProbe;
 using engine::Animator;
 using engine::GameObject;
 using engine::World;
 
 namespace {
-// A frame length that adds up exactly, so clip times land on their keys.
-constexpr float kFrame = 0.0625f;
-
 GameObject& child(World& world, const char* object, const char* name) {
     return *world.find(object)->transform().find(name);
 }

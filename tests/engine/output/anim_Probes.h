@@ -8,6 +8,9 @@
 
 namespace animtest {
 
+// A frame length that adds up exactly, so clip times land on their keys.
+constexpr float kFrame = 0.0625f;
+
 // Hears the animation events that call it.
 class AnimProbe : public engine::Component {
   public:

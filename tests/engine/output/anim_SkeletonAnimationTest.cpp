@@ -7,13 +7,12 @@
 #include "engine/scene/World.h"
 
 using animtest::AnimProbe;
+using animtest::kFrame;
 using engine::GameObject;
 using engine::SkeletonAnimation;
 using engine::World;
 
 namespace {
-constexpr float kFrame = 0.0625f;
-
 float alphaOf(GameObject& o) {
     return o.getComponent<engine::SpriteRenderer>()->color().a;
 }

@@ -16,7 +16,7 @@ using testlevel::brick;
 using testlevel::LevelWorld;
 using testlevel::SceneSpec;
 
-SceneSpec withBricks() {
+SceneSpec withPickupBricks() {
     SceneSpec spec;
     spec.objects = {testlevel::sentinelBrick(), brick("brick", 2, 14, "B1"),
                     brick("brick4", 3, 14, "B4"), brick("unbreakable", 6, 14, "U")};
@@ -42,7 +42,7 @@ class PowerUpTest : public testing::Test {
     float paddleScale() { return lw.obj("paddle").transform().localScale().x; }
     auto& slider() { return lw.comp<engine::AudioSource>("Slider"); }
 
-    LevelWorld lw{withBricks()};
+    LevelWorld lw{withPickupBricks()};
 };
 
 TEST_F(PowerUpTest, OnlyThePaddleCatches) {

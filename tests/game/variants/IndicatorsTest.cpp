@@ -118,7 +118,8 @@ TEST(TextCounter, LeavesTheProgressOfABossLevelAsTheSceneGaveIt) {
 
 TEST(Clear, TheBannerAndItsSoundStartOnceWhenTheLevelIsWon) {
     SceneSpec spec;
-    spec.objects = {brick("switch", 4, 14, "S")};
+    // One brick in braces would be that brick, not a list of it, on some compilers.
+    spec.objects = json::array({brick("switch", 4, 14, "S")});
     spec.overrides = counterFields({{"typeOfGame", "Switch"}, {"numOfSwitches", 1}});
     LevelWorld lw(spec);
     lw.saveRecord([](SaveState& s) { s.sfxOn = true; });
