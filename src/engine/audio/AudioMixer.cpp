@@ -1,7 +1,6 @@
 #include "engine/audio/AudioMixer.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -106,8 +105,10 @@ void AudioMixer::mix(int16_t* out, size_t frames) {
     if (music_ != nullptr && !musicPaused_) {
         mixMusic(frames);
     }
+    // Rounded half away from zero without a library call per sample, so the loop vectorises.
     for (size_t i = 0; i < sum_.size(); ++i) {
-        out[i] = static_cast<int16_t>(std::lround(std::clamp(sum_[i], -32768.0f, 32767.0f)));
+        float v = std::clamp(sum_[i], -32768.0f, 32767.0f);
+        out[i] = static_cast<int16_t>(v + (v < 0.0f ? -0.5f : 0.5f));
     }
 }
 

@@ -36,7 +36,7 @@ bool SdlAudioBackend::openDevice(std::string& error) {
     want.freq = kMixRate;
     want.format = AUDIO_S16SYS;
     want.channels = kMixChannels;
-    want.samples = 1024;
+    want.samples = 2048;
     want.callback = fillFromMixer;
     want.userdata = &mixer_;
     // SDL converts to whatever the device really takes, so the mixer's format always holds.

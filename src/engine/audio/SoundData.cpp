@@ -86,20 +86,15 @@ class VorbisStream final : public MusicStream {
     }
 
     size_t read(int16_t* out, size_t frames) override {
-        size_t done = 0;
-        while (done < frames) {
-            size_t got = converter_->get(out + done * kMixChannels, frames - done);
-            done += got;
-            if (done == frames) {
-                break;
-            }
-            if (!ended_) {
+        // Decoding a good stretch at once, rather than a little every buffer, keeps the decoder's
+        // code and tables warm and lets the sound thread sleep through most wakes.
+        if (converter_->available() < frames) {
+            const size_t wanted = std::max(frames, kDecodeAheadFrames);
+            while (!ended_ && converter_->available() < wanted) {
                 decodeSome();
-            } else if (got == 0) {
-                break;
             }
         }
-        return done;
+        return converter_->get(out, frames);
     }
 
     bool rewind() override {
@@ -112,8 +107,10 @@ class VorbisStream final : public MusicStream {
     }
 
   private:
+    static constexpr size_t kDecodeAheadFrames = kMixRate / 4;
+
     void decodeSome() {
-        char buffer[8192];
+        char buffer[16384];
         int section = 0;
         long got =
             ov_read(&file_, buffer, sizeof buffer, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
