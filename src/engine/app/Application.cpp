@@ -348,6 +348,10 @@ void Application::pollEvents(bool& keepRunning) {
 
 bool Application::runFrame() {
     double elapsed = pacer_.beginFrame();
+    if (waitedStill_) {
+        waitedStill_ = false;
+        elapsed = catchUpAfterWait(elapsed);
+    }
     bool keepRunning = true;
     pollEvents(keepRunning);
     if (!keepRunning || world_.quitRequested()) {
@@ -426,18 +430,29 @@ void Application::present(bool whole, const std::vector<PixelBox>& boxes) {
 
 // A paused game on a picture that has stood still for half a second has nothing to do until an
 // event comes or a routine's real-time wait ends; it waits for either instead of running 60
-// frames a second. The wait is no longer than the longest frame, so the time it adds up stays
-// true.
+// frames a second.
 void Application::waitWhileStill() {
     if (stillFrames_ < kStillFrames || world_.time().timeScale() > 0.0f) {
         return;
     }
-    double wake = std::min(world_.realSecondsUntilNextWake(),
-                           static_cast<double>(Time::kMaxFrameTime) - 1.0 / 60.0);
+    double wake = std::min(world_.realSecondsUntilNextWake(), kLongestStillWait);
     int ms = static_cast<int>(wake * 1000.0);
     if (ms > 0) {
         SDL_WaitEventTimeout(nullptr, ms);
+        waitedStill_ = true;
     }
+}
+
+// The world steps at most one longest frame at a time, so the rest of a long wait is stepped
+// first, before the events that ended it are seen: real-time clocks stay true, and a click that
+// resumes the game does not find the time it slept added to its play.
+double Application::catchUpAfterWait(double elapsed) {
+    const double piece = static_cast<double>(Time::kMaxFrameTime);
+    while (elapsed > piece && !world_.quitRequested()) {
+        world_.step(static_cast<float>(piece));
+        elapsed -= piece;
+    }
+    return elapsed;
 }
 
 void Application::run() {

@@ -95,6 +95,8 @@ class Application final : public ScreenCapture {
     bool handleShortcut(const SDL_Event& event, bool& keepRunning);
     void refreshLayout();
     void waitWhileStill();
+    // Hands the world the part of a long still wait beyond one frame; returns what is left.
+    double catchUpAfterWait(double elapsed);
     // Shows the frame just drawn: the parts drawn, or the whole window when whole is set.
     void present(bool whole, const std::vector<PixelBox>& boxes);
 
@@ -112,6 +114,9 @@ class Application final : public ScreenCapture {
     // Half a second without a change: the picture is still; it settles and the loop may wait.
     static constexpr int kStillFrames = 30;
     int stillFrames_ = 0;  // frames in a row that drew nothing
+    // The longest a still, paused picture sleeps between looks at the world.
+    static constexpr double kLongestStillWait = 0.5;
+    bool waitedStill_ = false;
     bool minimised_ = false;
     long framesPresented_ = 0;
     std::vector<Shot> shots_;
