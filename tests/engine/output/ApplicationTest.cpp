@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -233,6 +234,50 @@ TEST_F(ApplicationTest, AStillScreenIsNotDrawnAgain) {
     push(windowEvent(SDL_WINDOWEVENT_EXPOSED));
     ASSERT_TRUE(app->runFrame());
     EXPECT_EQ(app->stats().drawnFrames(), 3u) << "an uncovered window is drawn again";
+}
+
+// A paused, still picture sleeps for long stretches; the slept time still reaches the world's
+// real-time clock, and a key pressed during a sleep is seen once, after the slept time is stepped.
+TEST_F(ApplicationTest, APausedStillScreenSleepsYetKeepsRealTimeAndInputInStep) {
+    engine::WindowOptions options;
+    options.width = 540;
+    options.height = 960;
+    app = std::make_unique<engine::Application>(world, options);
+    world.loadSceneNow("Probe Scene");
+    probe = world.createObject("Probe").addComponent<InputProbe>();
+    world.time().setTimeScale(0.0f);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const double startRealtime = world.time().realtime();
+    Clock::time_point lastFrameStart = start;
+    int frames = 0;
+    while (Clock::now() - start < std::chrono::milliseconds(1500)) {
+        lastFrameStart = Clock::now();
+        ASSERT_TRUE(app->runFrame());
+        ++frames;
+    }
+    EXPECT_LT(frames, 40) << "the loop slept in long stretches instead of frame by frame";
+    // The first frame counts one sixtieth; each later one the real time since the one before.
+    const double slept = std::chrono::duration<double>(lastFrameStart - start).count();
+    EXPECT_NEAR(world.time().realtime() - startRealtime, slept + 1.0 / 60.0, 0.05);
+    // SDL may hold a pushed event back for one poll, so the press shows in one of the next frames,
+    // and there in the frame's last step only, after any steps that made up a sleep.
+    push(key(SDLK_SPACE));
+    bool pressSeen = false;
+    for (int frame = 0; frame < 3 && !pressSeen; ++frame) {
+        probe->seen.clear();
+        ASSERT_TRUE(app->runFrame());
+        if (frame == 0) {
+            EXPECT_GT(probe->seen.size(), 1u) << "the last sleep was stepped in frame-long pieces";
+        }
+        for (size_t i = 0; i < probe->seen.size(); ++i) {
+            if (probe->seen[i].space) {
+                EXPECT_EQ(i + 1, probe->seen.size()) << "the press came before the slept time";
+                pressSeen = true;
+            }
+        }
+    }
+    EXPECT_TRUE(pressSeen);
 }
 
 }  // namespace
