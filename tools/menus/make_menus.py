@@ -445,7 +445,8 @@ def level_flow():
     result = node("ResultControls", [rect(stretch=True)], [
         node("Dim", [rect(stretch=True), image("UI/dim", "#02041480", raycast=True)]),
         node("Card", [rect((0.5, 0.5), (0, 0), (880, 1180)), image("UI/panel")]),
-        node("Title", [rect((0.5, 0.5), (0, 480), (800, 130)), text("LEVEL", 100, FACE)]),
+        # A little left of centre, so that "LEVEL 500" stays clear of the share button.
+        node("Title", [rect((0.5, 0.5), (-40, 480), (640, 130)), text("LEVEL", 88, FACE)]),
         node("Cleared", [rect((0.5, 0.5), (0, 390), (800, 70)),
                          text("CLEARED", 50, SOFT)])] + stars + [
         node("ScoreLabel", [rect((0.5, 0.5), (0, 40), (600, 70)), text("SCORE", 48, SOFT)]),

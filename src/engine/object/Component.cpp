@@ -42,6 +42,20 @@ void Component::startRoutine(Routine routine) {
     world().startRoutine(*this, std::move(routine));
 }
 
+void Component::pauseUpdates() {
+    if (!updatesPaused_) {
+        updatesPaused_ = true;
+        world().updatesPaused(*this);
+    }
+}
+
+void Component::resumeUpdates() {
+    if (updatesPaused_) {
+        updatesPaused_ = false;
+        world().updatesResumed(*this);
+    }
+}
+
 void Component::stopAllRoutines() {
     world().stopRoutines(*this);
 }

@@ -66,6 +66,11 @@ class Component {
     void invoke(const std::string& operation, float delaySeconds);
     void startRoutine(Routine routine);
     void stopAllRoutines();
+    // A component with nothing to do each frame leaves the per-frame calls, and rejoins them at
+    // its old place in the order when it has work again; both are no-ops when already so.
+    void pauseUpdates();
+    void resumeUpdates();
+    bool updatesPaused() const { return updatesPaused_; }
 
     // Marks a freshly made component with the key of its own class.
     template <class T>
@@ -93,6 +98,7 @@ class Component {
     const void* exactKey_ = nullptr;
     bool awoken_ = false;
     bool started_ = false;
+    bool updatesPaused_ = false;
 };
 
 }  // namespace engine

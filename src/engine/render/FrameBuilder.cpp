@@ -216,8 +216,8 @@ const Camera* mainCamera(const World& world) {
     return nullptr;
 }
 
-ViewLayout viewLayoutFor(const World& world, float outputWidth, float outputHeight) {
-    const Camera* camera = mainCamera(world);
+namespace {
+ViewLayout layoutThrough(const Camera* camera, float outputWidth, float outputHeight) {
     float aspect = camera != nullptr ? camera->aspect() : kDefaultAspect;
     ViewLayout layout(outputWidth, outputHeight, aspect);
     if (camera != nullptr) {
@@ -234,14 +234,19 @@ ViewLayout viewLayoutFor(const World& world, float outputWidth, float outputHeig
     }
     return layout;
 }
+}  // namespace
+
+ViewLayout viewLayoutFor(const World& world, float outputWidth, float outputHeight) {
+    return layoutThrough(mainCamera(world), outputWidth, outputHeight);
+}
 
 DrawList buildDrawList(const World& world, float outputWidth, float outputHeight) {
     DrawList list;
     list.outputWidth = outputWidth;
     list.outputHeight = outputHeight;
-    ViewLayout layout = viewLayoutFor(world, outputWidth, outputHeight);
-    list.view = layout.view();
     const Camera* camera = mainCamera(world);
+    ViewLayout layout = layoutThrough(camera, outputWidth, outputHeight);
+    list.view = layout.view();
     list.background = camera != nullptr ? camera->background() : Color{0, 0, 0, 1};
 
     std::vector<Sortable> keys;

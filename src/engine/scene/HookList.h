@@ -43,15 +43,57 @@ class HookList {
         entries_.erase(from, to);
     }
 
+    // Takes one component off the list (it keeps its object and everything else).
+    void leave(Component& c, uint64_t objectId) {
+        pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                      [&c](const Entry& e) { return e.component == &c; }),
+                       pending_.end());
+        auto [from, to] = rangeOf(objectId);
+        auto it = std::find_if(from, to, [&c](const Entry& e) { return e.component == &c; });
+        if (it == to) {
+            return;
+        }
+        if (visiting_ > 0) {
+            it->component = nullptr;
+            holes_ = true;
+            return;
+        }
+        entries_.erase(it);
+    }
+
+    // Puts a component that left back at its place in the order. During a visit it is still
+    // called in this one if its place has not been passed yet, as it would have been had it
+    // never left.
+    void rejoin(Component& c, uint64_t objectId, uint32_t place) {
+        Entry e{&c.gameObject(), &c, objectId, place};
+        if (visiting_ == 0) {
+            insert(e);
+            return;
+        }
+        if (visiting_ > 1) {
+            pending_.push_back(e);
+            return;
+        }
+        auto at = std::upper_bound(entries_.begin(), entries_.end(), e, before);
+        const size_t index = static_cast<size_t>(at - entries_.begin());
+        entries_.insert(at, e);
+        ++end_;
+        if (index <= cursor_) {
+            ++cursor_;
+        }
+    }
+
     // Calls visit for each listed component whose object is active; an object's state is read
     // once, when its first listed component comes up.
     template <class F>
     void visit(F&& call) {
+        const size_t outerCursor = cursor_;
+        const size_t outerEnd = end_;
         ++visiting_;
         const GameObject* current = nullptr;
         bool active = false;
-        for (size_t i = 0, n = entries_.size(); i < n; ++i) {
-            const Entry& e = entries_[i];
+        for (cursor_ = 0, end_ = entries_.size(); cursor_ < end_; ++cursor_) {
+            const Entry& e = entries_[cursor_];
             if (e.component == nullptr) {
                 continue;
             }
@@ -63,6 +105,8 @@ class HookList {
                 call(*e.component);
             }
         }
+        cursor_ = outerCursor;
+        end_ = outerEnd;
         if (--visiting_ == 0) {
             settle();
         }
@@ -116,6 +160,9 @@ class HookList {
     std::vector<Entry> entries_;
     std::vector<Entry> pending_;
     int visiting_ = 0;
+    // The visit's position and end, so that a component rejoining meanwhile keeps its turn.
+    size_t cursor_ = 0;
+    size_t end_ = 0;
     bool holes_ = false;
 };
 

@@ -236,13 +236,35 @@ void World::awakeTree(GameObject& root) {
     }
 }
 
+namespace {
+
+// The component's index on its object, which orders it after the ones before it.
+uint32_t placeOn(const GameObject& o, const Component& c) {
+    const auto& list = o.components();
+    uint32_t place = 0;
+    while (place < list.size() && list[place].get() != &c) {
+        ++place;
+    }
+    return place;
+}
+
+}  // namespace
+
+void World::updatesPaused(Component& c) {
+    perFrame_.leave(c, c.gameObject().id());
+}
+
+void World::updatesResumed(Component& c) {
+    GameObject& o = c.gameObject();
+    if (c.type_ == nullptr || c.type_->hasUpdate) {
+        perFrame_.rejoin(c, o.id(), placeOn(o, c));
+    }
+}
+
 void World::componentAttached(Component& c) {
     physics_.addComponent(c);
     GameObject& o = c.gameObject();
-    uint32_t place = 0;
-    while (place < o.components_.size() && o.components_[place].get() != &c) {
-        ++place;
-    }
+    const uint32_t place = placeOn(o, c);
     // Types the registry does not know are assumed to have every hook.
     if (c.type_ == nullptr || c.type_->hasUpdate) {
         perFrame_.add(c, o.id(), place);

@@ -142,6 +142,8 @@ class World {
     void startRoutine(Component& c, Routine routine);
     void stopRoutines(Component& c);
     void componentAttached(Component& c);
+    void updatesPaused(Component& c);
+    void updatesResumed(Component& c);
     void queueStart(Component& c) { pendingStarts_.push_back(c.ref()); }
     void objectActivated(GameObject& o);
     void objectDeactivated(GameObject& o);

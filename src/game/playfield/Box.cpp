@@ -203,6 +203,11 @@ void Box::TriggerSparklesVFX() {
     }
 }
 
+void Box::setFireBallCounter(float f) {
+    fireBallCounter = f;
+    resumeUpdates();
+}
+
 void Box::update() {
     if (collider_ == nullptr) {
         collider_ = &core::requireComponent<engine::BoxCollider2D>(gameObject());
@@ -212,6 +217,11 @@ void Box::update() {
         fireBallCounter += world().time().deltaTime();
     }
     if (fireBallCounter < kFireSeconds) {
+        // Out of fire mode a brick has nothing to do each frame; fire mode and its early end both
+        // come through setFireBallCounter, which brings the brick back.
+        if (!collider.isTrigger()) {
+            pauseUpdates();
+        }
         return;
     }
     collider.setTrigger(false);

@@ -28,7 +28,8 @@ class Box final : public engine::Component {
 
     void createPowerUp(const std::string& name);
     void TriggerSparklesVFX();
-    void setFireBallCounter(float f) { fireBallCounter = f; }
+    // Every way into fire mode and out of it sets the counter.
+    void setFireBallCounter(float f);
     float getFireBallCounter() const { return fireBallCounter; }
     int32_t getK() const { return k; }
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiElements.h"
 #include "game/core/SceneAccess.h"
 #include "game/scenes/Pause.h"
 #include "game/scenes/SceneLoader.h"
@@ -9,6 +10,15 @@
 void PauseKey::update() {
     if (!world().input().keyPressedThisFrame("escape")) {
         return;
+    }
+    // A panel opened over the pause panel (the options, their legend) goes first, by its own back
+    // control, as in the menus.
+    for (const auto& ref : panelButtons) {
+        engine::GameObject* control = ref.get();
+        if (control != nullptr && control->activeInHierarchy()) {
+            core::requireComponent<engine::Button>(*control).click();
+            return;
+        }
     }
     Pause& pause = core::requireComponent<Pause>(gameObject());
     if (pause.getIsPaused()) {
@@ -37,4 +47,4 @@ void PauseKey::pauseIfRunning() {
     }
 }
 
-TESS_REGISTER_COMPONENT(PauseKey, "PauseKey", {})
+TESS_REGISTER_COMPONENT(PauseKey, "PauseKey", { b.field("panelButtons", &PauseKey::panelButtons); })

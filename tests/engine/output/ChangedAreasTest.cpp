@@ -187,6 +187,10 @@ TEST_F(PartialRedraw, EveryChangedFrameLooksAsAWholeRedrawWouldDrawIt) {
          [&] {
              move("Red", {-0.9f, -0.5f, 0});
          }},
+        {"the stretched picture is tinted",
+         [&] {
+             sprite("Stretched").setColor({1, 0.6f, 0.3f, 1});
+         }},
         {"a text changes",
          [&] {
              world_.find("Title")->getComponent<engine::Text>()->setText(

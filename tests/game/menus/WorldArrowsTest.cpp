@@ -1,13 +1,12 @@
-#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/render/TextRenderer.h"
 #include "engine/ui/UiElements.h"
 #include "game/menus/MenuWorld.h"
 #include "game/menus/WorldHeader.h"
+#include "game/support/TextWidth.h"
 
 // A player pages through the worlds of the grid one arrow after another, and back.
 namespace {
@@ -45,28 +44,19 @@ TEST(WorldArrows, EachArrowPressedInTurnSlidesOneWorldFurtherAndBack) {
 
 // "WORLD 10" is the widest title: it must stay on one line of the header, between the arrows.
 TEST(WorldArrows, EveryWorldTitleFitsOnOneLineOfTheHeader) {
-    const std::string file = engine::TextRenderer::findFont(true);
-    if (file.empty()) {
-        GTEST_SKIP() << "no bold DejaVu Sans (fonts-dejavu-core)";
-    }
     menutest::MenuWorld w("Level Menu");
     engine::GameObject& shadow = *w.obj("Header").transform().find("Title");
     for (engine::GameObject* part : {&shadow, shadow.transform().find("Face")}) {
-        const std::string& name = part->name();
         const auto& text = *part->getComponent<engine::Text>();
         const float width = part->getComponent<engine::RectTransform>()->sizeDelta().x;
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        TTF_Font* font = TTF_OpenFont(file.c_str(), static_cast<int>(text.fontSize_));
-        ASSERT_NE(font, nullptr) << TTF_GetError();
         for (int world = 1; world <= WorldHeader::kWorlds; ++world) {
             const std::string title = "WORLD " + std::to_string(world);
-            int wide = 0;
-            int high = 0;
-            ASSERT_EQ(TTF_SizeUTF8(font, title.c_str(), &wide, &high), 0);
-            EXPECT_LE(static_cast<float>(wide), width) << name << ": " << title;
+            const int wide = texttest::boldLineWidth(title, text.fontSize_);
+            if (wide < 0) {
+                GTEST_SKIP() << "no bold DejaVu Sans (fonts-dejavu-core)";
+            }
+            EXPECT_LE(static_cast<float>(wide), width) << part->name() << ": " << title;
         }
-        TTF_CloseFont(font);
-        TTF_Quit();
     }
 }
 

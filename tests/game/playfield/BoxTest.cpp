@@ -229,7 +229,10 @@ TEST_F(BoxTest, AnUnbreakableTriggerLetsAnythingButABigFireBallPass) {
 }
 
 TEST_F(BoxTest, FireModeEndsAfterFiveSecondsOnTheBricksOwnTimer) {
+    lw.stepSeconds(0.1f);  // long enough for an idle brick to leave the per-frame calls
+    // As the fire-ball pickup does it.
     lw.comp<engine::BoxCollider2D>("B1").setTrigger(true);
+    box("B1").setFireBallCounter(0.0f);
     lw.ball().setFireBall(true);
     lw.ballObject().transform().find("PS-Glow")->setActive(true);
     lw.comp<engine::SpriteRenderer>("ball3").setColor(engine::Color::red());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/menus/MenuWorld.h"
+#include "game/scenes/Pause.h"
 #include "game/support/LevelWorld.h"
 
 TEST(PauseKey, EscapePausesAndEscapeAgainResumes) {
@@ -73,4 +75,31 @@ TEST(PauseKey, LosingFocusOrBeingMinimisedPausesAndComingBackStaysPaused) {
         EXPECT_FALSE(level.pause().getIsPaused());
         EXPECT_EQ(level.world().time().timeScale(), 1.0f);
     }
+}
+
+// In the game's own level, Escape over the options panel (opened from the pause panel) closes
+// the panel page by page, as in the menus; only then does it resume, so the ball never runs on
+// unseen under the panel.
+TEST(PauseKey, EscapeClosesTheOptionsPanelOfAPausedLevelBeforeResuming) {
+    menutest::MenuWorld w("Level 1");
+    w.step(5);
+    auto escape = [&] {
+        w.world().input().pressKey("escape");
+        w.step(2);
+    };
+    auto paused = [&] { return w.comp<Pause>("Pause").getIsPaused(); };
+    escape();
+    ASSERT_TRUE(paused());
+    w.click("OptionsButton");
+    w.click("LegendButton");
+    ASSERT_TRUE(w.obj("LegendPage").activeSelf());
+    escape();
+    EXPECT_TRUE(w.obj("OptionsPage").activeSelf());
+    EXPECT_TRUE(w.obj("Options").activeSelf());
+    EXPECT_TRUE(paused());
+    escape();
+    EXPECT_FALSE(w.obj("Options").activeSelf());
+    EXPECT_TRUE(paused());
+    escape();
+    EXPECT_FALSE(paused());
 }
