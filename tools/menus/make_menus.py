@@ -298,8 +298,12 @@ def level_menu():
             {"type": "Button", "interactable": False,
              "onClick": handler("SceneLoader", "SceneLoader", "LoadNextLevel", arg)}],
             "children": children})
+    # With every level done the grid opens one row past the last: that row says so.
+    tiles.append(node("All Cleared", [
+        rect((0.5, 1), (0, grid_y(LEVELS + 1)), (1000, 200)),
+        text("All %d levels cleared!" % LEVELS, 64, GOLD)]))
     holder = {"name": "World Holder", "layer": "UI", "components": [
-        rect((0.5, 1), (0, 0), (1080, GRID_TOP + (LEVELS // PER_ROW) * ROW + 200),
+        rect((0.5, 1), (0, 0), (1080, GRID_TOP + (LEVELS // PER_ROW + 1) * ROW + 200),
              pivot=(0.5, 1)),
         {"type": "Animator", "controller": "WorldHolder"},
         {"type": "WorldHolder"}], "children": tiles}
@@ -337,7 +341,7 @@ def level_menu():
                     {"name": "LevelMenu", "components": [{"type": "LevelMenu"}]},
                     lobby_music(), canvas,
                     back_key(*OPTIONS_BACK, "Canvas/Header/HomeButton")]},
-          one_line=lambda item: item.get("name", "").startswith("Level "))
+          one_line=lambda item: item.get("name", "").startswith(("Level ", "All Cleared")))
     # The animator slides the grid to the top of the next or previous world and rests in
     # "temp_state", where the level menu clears the flags.
     states = [{"name": "Idle"}, {"name": "temp_state"}]

@@ -109,6 +109,28 @@ TEST(LevelGrid, AWorldArrowSlidesOnceAndTheFlagsAreClearedInTheRestingState) {
     EXPECT_FALSE(w.obj("Right0").activeSelf());
 }
 
+// The grid opens scrolled to the player's row of levels; once all 500 are done that is the row
+// after the last, which must show something rather than an empty screen.
+TEST(LevelGrid, OpensOnSomethingToSeeWhateverTheProgress) {
+    for (int completed : {0, 497, 499, 500}) {
+        SCOPED_TRACE("completed levels: " + std::to_string(completed));
+        menutest::MenuWorld w("Main Menu");
+        openGrid(w, completed);
+        const auto& panel = w.comp<engine::RectTransform>("World Holder");
+        const float scroll = panel.anchoredPosition().y;
+        // The part of the panel under the header, in the canvas's 1920 units of height.
+        int shown = 0;
+        for (engine::GameObject* child : w.obj("World Holder").transform().children()) {
+            const auto* rect = child->getComponent<engine::RectTransform>();
+            const float y = rect->anchoredPosition().y + scroll;
+            if (child->activeSelf() && y < -300.0f && y > -1920.0f) {
+                ++shown;
+            }
+        }
+        EXPECT_GT(shown, 0);
+    }
+}
+
 TEST(LevelGrid, EveryWorldHasItsArrowsAndTheLastLevelIsTheBoss) {
     for (int world = 0; world < 10; ++world) {
         EXPECT_EQ(WorldHeader::worldAt(static_cast<float>((world * 50 / 4) * 233)), world);
