@@ -59,6 +59,7 @@ GameObject& World::createObject(const std::string& name, GameObject* parent) {
     indexAdd(byName_, o.name_, &o);
     indexAdd(byTag_, o.tag_, &o);
     ++activeByTag_[o.tag_];
+    ++lookupEpoch_;
     if (parent != nullptr) {
         o.transform().setParent(parent, false);
     }
@@ -85,11 +86,13 @@ void World::indexRemove(Index& index, const std::string& key, GameObject* o) {
 void World::renameIndexed(GameObject& o, const std::string& oldName) {
     indexRemove(byName_, oldName, &o);
     indexAdd(byName_, o.name_, &o);
+    ++lookupEpoch_;
 }
 
 void World::retagIndexed(GameObject& o, const std::string& oldTag) {
     indexRemove(byTag_, oldTag, &o);
     indexAdd(byTag_, o.tag_, &o);
+    ++lookupEpoch_;
     if (o.activeInHierarchy_) {
         --activeByTag_[oldTag];
         ++activeByTag_[o.tag_];
@@ -98,6 +101,7 @@ void World::retagIndexed(GameObject& o, const std::string& oldTag) {
 
 void World::activeChanged(GameObject& o) {
     activeByTag_[o.tag_] += o.activeInHierarchy_ ? 1 : -1;
+    ++lookupEpoch_;
 }
 
 GameObject* World::find(std::string_view name) const {
@@ -345,6 +349,7 @@ void World::removeNow(GameObject& o) {
     }
     indexRemove(byName_, o.name_, &o);
     indexRemove(byTag_, o.tag_, &o);
+    ++lookupEpoch_;
     auto it = std::find_if(objects_.begin(), objects_.end(),
                            [&o](const auto& p) { return p.get() == &o; });
     if (it != objects_.end()) {

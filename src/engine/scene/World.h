@@ -70,6 +70,10 @@ class World {
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     int countWithTag(std::string_view tag) const;
+    // Moves on whenever what a look-up by name or tag returns may have changed (an object was
+    // created, removed, renamed, retagged, shown or hidden), so callers can keep a result while
+    // it stands still.
+    uint64_t lookupEpoch() const { return lookupEpoch_; }
     // Every live object in creation order, active or not.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
@@ -210,6 +214,7 @@ class World {
     Index byName_;
     Index byTag_;
     StringIndex<int> activeByTag_;
+    uint64_t lookupEpoch_ = 0;
     uint64_t nextId_ = 1;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<std::pair<Ref<GameObject>, double>> timedRemovals_;

@@ -6,6 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
+#include "game/core/CachedLookup.h"
 
 class SaveManager;
 
@@ -50,6 +51,46 @@ T& requireRef(const engine::Ref<T>& ref, const char* what) {
     }
     throw engine::MissingObjectError(std::string("the reference ") + what +
                                      " is not set or is gone");
+}
+
+template <class T>
+T& CachedLookup<T>::on(engine::World& world, std::string_view name) {
+    if (!fresh(world)) {
+        keep(world, &requireOn<T>(world, name));
+    }
+    return *target_.get();
+}
+
+template <class T>
+T& CachedLookup<T>::onTagged(engine::World& world, std::string_view tag) {
+    if (!fresh(world)) {
+        keep(world, &requireOnTagged<T>(world, tag));
+    }
+    return *target_.get();
+}
+
+template <class T>
+T* CachedLookup<T>::onTaggedIfAny(engine::World& world, std::string_view tag) {
+    if (!fresh(world)) {
+        engine::GameObject* o = world.findWithTag(tag);
+        if (o == nullptr) {
+            target_ = nullptr;
+            return nullptr;
+        }
+        keep(world, &requireComponent<T>(*o));
+    }
+    return target_.get();
+}
+
+template <class T>
+bool CachedLookup<T>::fresh(const engine::World& world) const {
+    return epoch_ == world.lookupEpoch() && target_;
+}
+
+template <class T>
+void CachedLookup<T>::keep(const engine::World& world, T* found) {
+    target_ = found->template ref<T>();
+    epoch_ = world.lookupEpoch();
 }
 
 }  // namespace core

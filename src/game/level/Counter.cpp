@@ -108,7 +108,12 @@ void Counter::recount() {
     if (typeOfGame == "Switch") {
         counter = numOfSwitches - core::switchesOn(world());
     } else if (typeOfGame == "Brick") {
-        counter = core::countBreakableBricks(world());
+        // Tag counts change only with the objects, so the sum is kept until they do.
+        if (bricksCountedAt_ != world().lookupEpoch()) {
+            bricksCountedAt_ = world().lookupEpoch();
+            breakableBricks_ = core::countBreakableBricks(world());
+        }
+        counter = breakableBricks_;
     } else if (typeOfGame == "Diamonds") {
         counter = numOfDiamonds - core::brokenDiamonds(world());
     }

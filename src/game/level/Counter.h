@@ -83,6 +83,8 @@ class Counter final : public engine::Component {
     void resultDisplayStep();
 
     int32_t counter = 0;
+    uint64_t bricksCountedAt_ = UINT64_MAX;
+    int32_t breakableBricks_ = 0;
     int32_t numOfLives = 2;
     int32_t highScore = 0;
     int32_t previousScore = 0;

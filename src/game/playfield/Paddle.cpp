@@ -77,11 +77,10 @@ void Paddle::start() {
 void Paddle::update() {
     engine::World& w = world();
     const float dt = w.time().deltaTime();
-    const bool gameOver = core::requireOn<LooseColider>(w, "LoseColider").IsFinn();
-    const bool result = core::requireOn<Counter>(w, "Counter").isResult();
-    isPaused = core::requireOn<Pause>(w, "Pause").getIsPaused();
-    engine::GameObject* ballObject = w.findWithTag("Ball");
-    Ball* ball = ballObject != nullptr ? &core::requireComponent<Ball>(*ballObject) : nullptr;
+    const bool gameOver = loseColider_.on(w, "LoseColider").IsFinn();
+    const bool result = counter_.on(w, "Counter").isResult();
+    isPaused = pause_.on(w, "Pause").getIsPaused();
+    Ball* ball = firstBall_.onTaggedIfAny(w, "Ball");
     if (ball != nullptr) {
         isLaunched = ball->getIsLaunched();
     }

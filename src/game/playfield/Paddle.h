@@ -3,8 +3,13 @@
 #include "engine/math/Vec.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "game/core/CachedLookup.h"
 
+class Ball;
 class Bullet;
+class Counter;
+class LooseColider;
+class Pause;
 
 // The player's paddle: follows the finger inside its travel band once the ball is launched, and
 // keeps the big, small and laser-gun states.
@@ -70,4 +75,9 @@ class Paddle final : public engine::Component {
     bool isPaused = false;
     engine::Vec2 paddlePosition{};
     bool sfxOn = false;
+    // The level objects read every frame.
+    core::CachedLookup<LooseColider> loseColider_;
+    core::CachedLookup<Counter> counter_;
+    core::CachedLookup<Pause> pause_;
+    core::CachedLookup<Ball> firstBall_;
 };

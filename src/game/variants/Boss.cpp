@@ -13,7 +13,7 @@ void Boss::start() {
 }
 
 void Boss::update() {
-    if (core::requireOn<Pause>(world(), "Pause").getIsPaused()) {
+    if (pause_.on(world(), "Pause").getIsPaused()) {
         return;
     }
     // Clamping before the move lets the boss stand one step past a limit at the end of a frame; the

@@ -5,7 +5,10 @@
 
 #include "engine/math/Vec.h"
 #include "engine/object/Component.h"
+#include "game/core/CachedLookup.h"
 #include "game/core/LevelTargets.h"
+
+class Pause;
 
 // A boss of a boss level: slides between two x limits by a fixed step per frame, scores and loses a
 // hit point for every strike of a ball or a laser bullet. It never removes itself: its explosion
@@ -28,4 +31,5 @@ class Boss final : public engine::Component, public BossTarget {
   private:
     std::string direction = "Right";
     engine::Vec3 bossPos{};
+    core::CachedLookup<Pause> pause_;
 };

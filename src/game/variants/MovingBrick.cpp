@@ -19,7 +19,7 @@ void MovingBrick::start() {
 }
 
 void MovingBrick::update() {
-    if (core::requireOn<Pause>(world(), "Pause").getIsPaused()) {
+    if (pause_.on(world(), "Pause").getIsPaused()) {
         return;
     }
     const float x = transform().position().x;

@@ -4,6 +4,9 @@
 
 #include "engine/math/Vec.h"
 #include "engine/object/Component.h"
+#include "game/core/CachedLookup.h"
+
+class Pause;
 
 // Slides its brick between two x limits by a fixed step per frame while the game is not paused.
 class MovingBrick final : public engine::Component {
@@ -23,4 +26,5 @@ class MovingBrick final : public engine::Component {
     void step();
 
     engine::Vec3 brickPos{};
+    core::CachedLookup<Pause> pause_;
 };

@@ -56,7 +56,7 @@ void TextCounter::start() {
 }
 
 TextCounter::Figures TextCounter::progress(Counter& level) {
-    const std::string& type = core::requireOn<Counter>(world(), "Counter").getGameType();
+    const std::string& type = level_.on(world(), "Counter").getGameType();
     if (type == "Brick") {
         return {maxCount - level.getCounter(), maxCount};
     }

@@ -8,6 +8,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "game/core/CachedLookup.h"
 
 namespace engine {
 class Text;
@@ -48,4 +49,5 @@ class TextCounter final : public engine::Component {
     Figures shownLives = kNothingShown;
     int32_t maxCount = 0;
     std::vector<std::string> strings;
+    core::CachedLookup<Counter> level_;
 };

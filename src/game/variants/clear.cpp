@@ -30,7 +30,7 @@ engine::Animator& clear::requireAnimator() {
 }
 
 void clear::update() {
-    Counter& level = core::requireOn<Counter>(world(), "Counter");
+    Counter& level = level_.on(world(), "Counter");
     if (gameObject().name() == "Clear") {
         if (level.isResult() && !didPlaySound) {
             requireAnimator().setBool("isWinn", true);

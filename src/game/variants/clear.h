@@ -2,6 +2,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
+#include "game/core/CachedLookup.h"
 
 namespace engine {
 class Animator;
@@ -30,4 +31,5 @@ class clear final : public engine::Component {
     engine::Ref<engine::Animator> animator;
     bool sfxOn = false;
     bool didPlaySound = false;
+    core::CachedLookup<Counter> level_;
 };
