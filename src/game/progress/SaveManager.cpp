@@ -160,9 +160,11 @@ void SaveManager::Save() {
     try {
         // Scenes save the record as they open even when nothing changed; those write nothing.
         if (world().store().get(kSaveKey) == text) {
+            rememberParsed(std::move(text));
             return;
         }
         world().store().set(kSaveKey, text);
+        rememberParsed(std::move(text));
     } catch (const engine::StoreError& e) {
         const std::optional<std::string> problem = world().store().writeProblem();
         noteSaveFailure(problem ? *problem : e.what());
@@ -174,6 +176,19 @@ void SaveManager::Save() {
     }
     saveProblem_.reset();
     unsavedText_.clear();
+}
+
+void SaveManager::rememberParsed(std::string text) {
+    // The stored text is the record in memory, so the next Load need not parse it again; a record
+    // whose level arrays are the wrong length is left to the parse, which repairs it.
+    if (state.scorePerLevel.size() != SaveState::kNumOfLevels ||
+        state.numOfStarsPerLevel.size() != SaveState::kNumOfLevels) {
+        parsed_ = false;
+        return;
+    }
+    parsedText_ = std::move(text);
+    parsedState_ = state;
+    parsed_ = true;
 }
 
 void SaveManager::noteSaveFailure(const std::string& reason) {

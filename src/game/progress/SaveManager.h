@@ -48,6 +48,8 @@ class SaveManager final : public engine::Component {
   private:
     void readStored(const std::string& text);
     void keepUnreadable(const std::string& text, const std::string& reason);
+    // Notes that the store holds `text`, written from state.
+    void rememberParsed(std::string text);
     void noteSaveFailure(const std::string& reason);
 
     // The stored text last parsed and what it gave.

@@ -64,18 +64,29 @@ TEST_F(SaveManagerTest, CreationReadsTheStoredRecord) {
 
 TEST_F(SaveManagerTest, SaveThenLoadGivesAnEqualRecord) {
     SaveManager& manager = create();
-    for (bool withTrack : {false, true}) {
+    const std::optional<std::string> tracks[] = {std::nullopt, "a<b&\"c\"", "  ", ""};
+    for (const std::optional<std::string>& track : tracks) {
         manager.state.overallScore = -3;
         manager.state.scorePerLevel[7] = 1234;
         manager.state.sfxOn = false;
-        manager.state.previousTrack =
-            withTrack ? std::optional<std::string>("a<b&\"c\"") : std::nullopt;
+        manager.state.previousTrack = track;
         const SaveState saved = manager.state;
         manager.Save();
         manager.state = SaveState();
         manager.Load();
-        EXPECT_EQ(manager.state, saved) << withTrack;
+        EXPECT_EQ(manager.state, saved) << track.value_or("(none)");
+        // The load after a save takes the record as saved, so the text must read as it.
+        EXPECT_EQ(Helper::Deserialize(*store.get("save")), saved) << track.value_or("(none)");
     }
+}
+
+TEST_F(SaveManagerTest, ALoadAfterASaveReadsARecordWrittenSinceByAnotherHand) {
+    SaveManager& manager = create();
+    manager.state.numOfCompLevels = 4;
+    manager.Save();
+    store.set("save", progressFixture("level1.xml"));
+    manager.Load();
+    EXPECT_EQ(manager.state, Helper::Deserialize(progressFixture("level1.xml")));
 }
 
 TEST_F(SaveManagerTest, AnUnsavedChangeIsLostAtTheNextLoad) {
