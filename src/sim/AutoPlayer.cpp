@@ -89,7 +89,14 @@ float AutoPlayer::score(const Shot& shot) {
 }
 
 bool AutoPlayer::seePaddle(engine::World& world, PaddleView& view) {
-    engine::GameObject* o = world.findWithTag("Paddle");
+    // The paddle object changes only with the world's objects.
+    if (paddleWorld_ != &world || paddleEpoch_ != world.lookupEpoch()) {
+        paddleWorld_ = &world;
+        paddleEpoch_ = world.lookupEpoch();
+        engine::GameObject* found = world.findWithTag("Paddle");
+        paddleObject_ = found != nullptr ? found->ref() : engine::Ref<engine::GameObject>();
+    }
+    engine::GameObject* o = paddleObject_.get();
     auto* paddle = o != nullptr ? o->getComponent<Paddle>() : nullptr;
     auto* rect = o != nullptr ? o->getComponent<engine::RectTransform>() : nullptr;
     if (paddle == nullptr || rect == nullptr) {
@@ -290,9 +297,10 @@ float AutoPlayer::gunValue(const PaddleView& paddle, float x) {
                          paddle.paddle->getFactor();
     float value = 0.0f;
     for (float side : {-1.0f, 1.0f}) {
-        const ShotPath up =
-            traceShot({{x + side * muzzle, paddle.at.y}, {0.0f, 10.0f}, 0.05f, paddle.at.y - 1.0f},
-                      &targets_);
+        // Only a strike on the way up counts, so the shot is followed no further than the top.
+        const ShotPath up = traceShot(
+            {{x + side * muzzle, paddle.at.y}, {0.0f, 10.0f}, 0.05f, paddle.at.y - 1.0f, 1},
+            &targets_);
         value += up.end == ShotPath::End::Target && !up.overTheTop ? 40.0f : 0.0f;
     }
     return value;

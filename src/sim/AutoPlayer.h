@@ -77,7 +77,10 @@ class AutoPlayer {
     void holdAndRelease(engine::World& world, int frames);
 
     uint64_t state_;
-    engine::Ref<engine::GameObject> level_;  // the paddle of the level being played
+    engine::Ref<engine::GameObject> level_;         // the paddle of the level being played
+    engine::Ref<engine::GameObject> paddleObject_;  // as found at the look-up epoch below
+    const engine::World* paddleWorld_ = nullptr;
+    uint64_t paddleEpoch_ = 0;
     TargetCache targets_;
     int wantedLeft_ = 0;  // as of the last decision
     TaggedObjects balls_{"Ball"};

@@ -138,11 +138,13 @@ const TargetCache::StillLayout& TargetCache::stillLayout() const {
     std::vector<StillBox>& boxes = layout_.boxes;
     boxes.clear();
     layout_.bands.clear();
+    layout_.anyPassable = false;
     for (const Target& t : still_) {
         const engine::GameObject* o = t.object.get();
         if (o == nullptr || o->isBeingRemoved()) {
             continue;
         }
+        layout_.anyPassable = layout_.anyPassable || t.passable();
         const engine::Vec3 at = o->transform().position();
         boxes.push_back({{at.x + t.offset.x, at.y + t.offset.y},
                          t.half,
@@ -176,6 +178,12 @@ int TargetCache::wantedLeft() const {
 }
 
 const std::vector<engine::Ref<engine::GameObject>>& TaggedObjects::get(engine::World& world) {
+    // Nothing was created, removed, retagged, shown or hidden since the last call.
+    if (world_ == &world && epoch_ == world.lookupEpoch()) {
+        return objects_;
+    }
+    world_ = &world;
+    epoch_ = world.lookupEpoch();
     const int count = world.countWithTag(tag_);
     bool stale = count != count_;
     for (const auto& r : objects_) {

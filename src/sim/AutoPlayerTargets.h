@@ -75,6 +75,7 @@ class TargetCache {
     struct StillLayout {
         std::vector<StillBox> boxes;  // band by band
         std::vector<Band> bands;      // from the lowest up
+        bool anyPassable = false;     // some box lets the ball through (fire mode)
     };
     // The still targets left this frame, measured once a frame: nothing moves between two world
     // steps, and a shot is traced many times a frame.
@@ -99,12 +100,17 @@ class TaggedObjects {
   public:
     explicit TaggedObjects(std::string tag) : tag_(std::move(tag)) {}
     const std::vector<engine::Ref<engine::GameObject>>& get(engine::World& world);
-    void clear() { objects_.clear(); }
+    void clear() {
+        objects_.clear();
+        world_ = nullptr;
+    }
 
   private:
     std::string tag_;
     std::vector<engine::Ref<engine::GameObject>> objects_;
     int count_ = -1;
+    const engine::World* world_ = nullptr;  // the world and its look-up epoch at the last call
+    uint64_t epoch_ = 0;
 };
 
 }  // namespace sim

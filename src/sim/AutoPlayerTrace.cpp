@@ -13,7 +13,6 @@ namespace sim {
 namespace {
 
 constexpr float kFar = std::numeric_limits<float>::max();
-constexpr int kMaxLegs = 10;
 constexpr float kMaxDistance = 90.0f;
 
 // Distance along a unit ray to a box grown by the ball's radius; kFar when it misses.
@@ -113,10 +112,12 @@ bool mayReach(engine::Vec2 from, engine::Vec2 dir, engine::Vec2 centre, engine::
 
 // Calls f on the still boxes that the ray may reach before `limit`. Rows the ray does not cross
 // are passed over whole; in a row it crosses, only the boxes beside the stretch it crosses there
-// are measured. Every bound is widened by a margin float rounding cannot cross.
+// are measured. Every bound is widened by a margin float rounding cannot cross. Where no box lets
+// the ball through, the rows are taken nearest first and the walk stops at the first row that
+// lies wholly beyond `nearest`, the nearest strike found so far: nothing there could beat it.
 template <class F>
 void forEachStillInReach(const TargetCache::StillLayout& layout, engine::Vec2 from,
-                         engine::Vec2 dir, float limit, float radius, F&& f) {
+                         engine::Vec2 dir, float limit, float radius, const float& nearest, F&& f) {
     constexpr float kSlack = 2e-3f;
     // No box lies anywhere near this far off in a level.
     const float reach = std::min(limit, 1e4f);
@@ -128,7 +129,19 @@ void forEachStillInReach(const TargetCache::StillLayout& layout, engine::Vec2 fr
     // is given its whole width.
     const bool steep = std::fabs(dir.y) >= 0.05f;
     const float slope = steep ? dir.x / dir.y : 0.0f;
-    for (const TargetCache::Band& band : layout.bands) {
+    const bool nearestFirst = steep && !layout.anyPassable;
+    const bool down = dir.y < 0.0f;
+    const size_t bands = layout.bands.size();
+    for (size_t k = 0; k < bands; ++k) {
+        const TargetCache::Band& band = layout.bands[nearestFirst && down ? bands - 1 - k : k];
+        if (nearestFirst) {
+            // How far the ray runs before the ball can touch this row at all.
+            const float toRow =
+                down ? (from.y - band.hi - grow) / -dir.y : (band.lo - grow - from.y) / dir.y;
+            if (toRow > nearest + kSlack) {
+                break;
+            }
+        }
         const float y0 = std::max(yLo, band.lo - grow);
         const float y1 = std::min(yHi, band.hi + grow);
         if (y0 > y1) {
@@ -170,7 +183,7 @@ ShotPath traceShot(const Shot& shot, const TargetCache* targets, Playfield field
     const float left = field.left + shot.radius;
     const float right = field.right - shot.radius;
     const float top = field.top - shot.radius;
-    for (int leg = 0; leg < kMaxLegs && path.distance < kMaxDistance; ++leg) {
+    for (int leg = 0; leg < shot.legs && path.distance < kMaxDistance; ++leg) {
         const float len = std::max(length(v), 1e-6f);
         const engine::Vec2 dir = v / len;
         // The nearest wall or the floor.
@@ -210,7 +223,7 @@ ShotPath traceShot(const Shot& shot, const TargetCache* targets, Playfield field
                     hitOrder = order;
                 }
             };
-            forEachStillInReach(targets->stillLayout(), p, dir, tWall, shot.radius,
+            forEachStillInReach(targets->stillLayout(), p, dir, tWall, shot.radius, tHit,
                                 [&](const TargetCache::StillBox& box) {
                                     consider(*box.target,
                                              ballEntry(p, dir, box.centre, box.half, shot.radius),

@@ -19,6 +19,7 @@ struct Shot {
     engine::Vec2 velocity;  // its length is the ball's speed, which sizes the walls' nudges
     float radius = 0.15f;
     float floorY = 1.925f;  // where the ball's centre meets the paddle
+    int legs = 10;          // straight stretches followed, wall to wall, before it gives up
 };
 
 // Where a shot goes: off the walls (with the nudges the ball gets from them) until it strikes

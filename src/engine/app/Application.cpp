@@ -429,12 +429,15 @@ void Application::present(bool whole, const std::vector<PixelBox>& boxes) {
 
 // A paused game on a picture that has stood still for half a second has nothing to do until an
 // event comes or a routine's real-time wait ends; it waits for either instead of running 60
-// frames a second.
+// frames a second. A still picture whose game time runs (a menu) looks at the world 20 times a
+// second, unless a routine is due; events still wake it at once.
 void Application::waitWhileStill() {
-    if (stillFrames_ < kStillFrames || world_.time().timeScale() > 0.0f) {
+    if (stillFrames_ < kStillFrames) {
         return;
     }
-    double wake = std::min(world_.realSecondsUntilNextWake(), kLongestStillWait);
+    const bool running = world_.time().timeScale() > 0.0f;
+    double wake = std::min(world_.realSecondsUntilNextWake(),
+                           running ? kRunningStillWait : kLongestStillWait);
     int ms = static_cast<int>(wake * 1000.0);
     if (ms > 0) {
         SDL_WaitEventTimeout(nullptr, ms);

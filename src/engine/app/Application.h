@@ -116,6 +116,9 @@ class Application final : public ScreenCapture {
     int stillFrames_ = 0;  // frames in a row that drew nothing
     // The longest a still, paused picture sleeps between looks at the world.
     static constexpr double kLongestStillWait = 0.5;
+    // Added to the frame's own slot: a still picture with game time running looks 20 times a
+    // second.
+    static constexpr double kRunningStillWait = 1.0 / 30.0;
     bool waitedStill_ = false;
     bool minimised_ = false;
     long framesPresented_ = 0;

@@ -280,6 +280,29 @@ TEST_F(ApplicationTest, APausedStillScreenSleepsYetKeepsRealTimeAndInputInStep) 
     EXPECT_TRUE(pressSeen);
 }
 
+// A still picture whose game time runs (a menu) looks at the world less often, and its game
+// clock keeps up with the wall clock.
+TEST_F(ApplicationTest, AStillRunningScreenLooksLessOftenYetKeepsGameTime) {
+    engine::WindowOptions options;
+    options.width = 540;
+    options.height = 960;
+    app = std::make_unique<engine::Application>(world, options);
+    world.loadSceneNow("Probe Scene");
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const double startTime = world.time().time();
+    Clock::time_point lastFrameStart = start;
+    int frames = 0;
+    while (Clock::now() - start < std::chrono::milliseconds(1500)) {
+        lastFrameStart = Clock::now();
+        ASSERT_TRUE(app->runFrame());
+        ++frames;
+    }
+    EXPECT_LT(frames, 75) << "a still screen ran every frame";
+    const double wall = std::chrono::duration<double>(lastFrameStart - start).count();
+    EXPECT_NEAR(world.time().time() - startTime, wall + 1.0 / 60.0, 0.05);
+}
+
 }  // namespace
 
 TEST(FitPortraitWindow, TakesNineTenthsOfTheScreenInTheGamesShape) {
