@@ -1,7 +1,6 @@
 #include "engine/app/Application.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +20,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/PictureLoader.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/World.h"
 
@@ -139,7 +139,6 @@ Application::Application(World& world, WindowOptions options)
     // keep it.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
-    IMG_Init(IMG_INIT_PNG);
     // A scene loaded before the window opens starts decoding its pictures while the window opens.
     std::unique_ptr<PictureLoader> early = preloadPictures(world_, options_.width, options_.height);
     if (!initVideoWithoutTextInput()) {
@@ -499,11 +498,12 @@ bool Application::writeScreenshot(const std::string& path, int superSize) {
         SDL_RenderPresent(sdlRenderer_);
         mustRedraw_ = true;
     }
+    std::string error = SDL_GetError();
     if (ok) {
-        ok = IMG_SavePNG(surface, path.c_str()) == 0;
+        ok = savePng(surface, path, error);
     }
     if (!ok) {
-        Log::warn("app: cannot write the screenshot " + path + ": " + SDL_GetError());
+        Log::warn("app: cannot write the screenshot " + path + ": " + error);
     }
     if (surface != nullptr) {
         SDL_FreeSurface(surface);

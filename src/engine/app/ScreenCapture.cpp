@@ -1,13 +1,13 @@
 #include "engine/app/ScreenCapture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "engine/log/Log.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/scene/World.h"
 
@@ -52,9 +52,10 @@ bool renderWorldToPng(const World& world, int width, int height, const std::stri
         }
         SDL_RenderPresent(sdl);
         SDL_DestroyRenderer(sdl);
-        ok = IMG_SavePNG(surface, path.c_str()) == 0;
+        std::string error;
+        ok = savePng(surface, path, error);
         if (!ok) {
-            Log::warn("app: cannot write the screenshot " + path + ": " + IMG_GetError());
+            Log::warn("app: cannot write the screenshot " + path + ": " + error);
         }
     } else {
         Log::warn(std::string("app: no software renderer for the screenshot: ") + SDL_GetError());

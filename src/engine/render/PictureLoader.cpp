@@ -1,7 +1,6 @@
 #include "engine/render/PictureLoader.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/ColorChannel.h"
+#include "engine/render/PngFile.h"
 
 namespace engine {
 
@@ -64,34 +64,6 @@ void mirror(SDL_Surface* s, bool flipX, bool flipY) {
     SDL_UnlockSurface(s);
 }
 
-// Nearest sampling straight from the decoder's 24-bit rows into 32-bit ones: one pass instead of
-// a format conversion and a stretch, for the large opaque backdrops on the first frame's path.
-SDL_Surface* stretchRgb24(SDL_Surface* src, int width, int height) {
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-    if (dst == nullptr) {
-        return nullptr;
-    }
-    std::vector<int> column(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x) {
-        column[static_cast<size_t>(x)] =
-            static_cast<int>((static_cast<int64_t>(x) * 2 + 1) * src->w / (2 * width)) * 3;
-    }
-    SDL_LockSurface(src);
-    SDL_LockSurface(dst);
-    for (int y = 0; y < height; ++y) {
-        int sy = static_cast<int>((static_cast<int64_t>(y) * 2 + 1) * src->h / (2 * height));
-        const auto* in = static_cast<const Uint8*>(src->pixels) + sy * src->pitch;
-        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
-        for (int x = 0; x < width; ++x) {
-            const Uint8* p = in + column[static_cast<size_t>(x)];
-            out[x] = (Uint32(p[0]) << 16) | (Uint32(p[1]) << 8) | Uint32(p[2]);
-        }
-    }
-    SDL_UnlockSurface(dst);
-    SDL_UnlockSurface(src);
-    return dst;
-}
-
 // Multiplies every pixel by the tint the way SDL's colour and alpha modulation would when drawing.
 void tintPixels(SDL_Surface* s, Color tint) {
     const Uint32 r = channel(tint.r);
@@ -138,25 +110,22 @@ PictureLoader::Picture PictureLoader::load(const std::string& file, const Pictur
     const bool flipY = shape.flipY;
     const bool tinted = shape.tint != Color::white();
     Picture picture;
-    SDL_Surface* loaded = IMG_Load(file.c_str());
+    // A large backdrop drawn within a tenth of its own size is sampled as it is decoded: it shows
+    // no difference from a scaled copy, and it is on the first frame's path.
+    if (width > 0 && height > 0 && !flipX && !flipY && !tinted && width * height > 1000000) {
+        picture.surface = loadOpaquePngAt(file, width, height, picture.error);
+        if (picture.surface != nullptr || !picture.error.empty()) {
+            picture.opaque = picture.surface != nullptr;
+            return picture;
+        }
+    }
+    SDL_Surface* loaded = loadPng(file, picture.error);
     if (loaded == nullptr) {
         return picture;
     }
     // A picture stored without alpha is opaque without looking; either way it is converted once,
     // to the format it will be drawn from.
-    bool mayBeTransparent = SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) ||
-                            SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) ||
-                            SDL_HasColorKey(loaded);
-    if (loaded->format->format == SDL_PIXELFORMAT_RGB24 && width > 0 && height > 0 && !flipX &&
-        !flipY && !tinted && width * height > 1000000) {
-        float ratio = static_cast<float>(width) / static_cast<float>(loaded->w);
-        if (ratio > 0.9f && ratio < 1.1f) {
-            picture.surface = stretchRgb24(loaded, width, height);
-            picture.opaque = picture.surface != nullptr;
-            SDL_FreeSurface(loaded);
-            return picture;
-        }
-    }
+    bool mayBeTransparent = SDL_ISPIXELFORMAT_ALPHA(loaded->format->format);
     Uint32 format = mayBeTransparent ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
     SDL_Surface* work = loaded;
     if (loaded->format->format != format) {

@@ -36,6 +36,7 @@ class PictureLoader {
         SDL_Surface* surface = nullptr;  // owned by whoever takes it
         bool opaque = false;             // no transparent pixel; then stored without alpha
         bool uniform = false;            // every pixel the same: it can be drawn as a fill
+        std::string error;               // why there is no surface
     };
 
     PictureLoader() = default;

@@ -1,7 +1,6 @@
 #include "engine/render/TextureCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -152,7 +151,8 @@ TextureCache::Entry TextureCache::make(const std::string& file, const PictureSha
     PictureLoader::Picture picture = ready ? *ready : PictureLoader::load(file, shape);
     Entry entry;
     if (picture.surface == nullptr) {
-        Log::warn("render: cannot load the picture " + file + ": " + IMG_GetError());
+        Log::warn("render: cannot load the picture " + file + ": " +
+                  (picture.error.empty() ? std::string("out of memory") : picture.error));
         return entry;
     }
     madeThisFrame_ = true;

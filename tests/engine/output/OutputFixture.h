@@ -1,7 +1,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "engine/render/PngFile.h"
 #include "engine/scene/World.h"
 
 // Shared pieces of the output tests: a folder of plain-coloured sprites whose colours the pixel
@@ -46,7 +46,8 @@ inline bool writeSolidPng(const fs::path& file, int width, int height, uint32_t 
     fs::create_directories(file.parent_path());
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, argb);
-    bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+    std::string error;
+    bool ok = engine::savePng(s, file.string(), error);
     SDL_FreeSurface(s);
     return ok;
 }
@@ -59,7 +60,8 @@ inline bool writeHalvesPng(const fs::path& file, int width, int height) {
     SDL_Rect right{width / 2, 0, width - width / 2, height};
     SDL_FillRect(s, &left, 0xffff0000u);
     SDL_FillRect(s, &right, 0xff0000ffu);
-    bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+    std::string error;
+    bool ok = engine::savePng(s, file.string(), error);
     SDL_FreeSurface(s);
     return ok;
 }
@@ -119,7 +121,8 @@ inline std::string screenshotDir() {
 class Picture {
   public:
     explicit Picture(const std::string& file) {
-        if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
+        std::string error;
+        if (SDL_Surface* loaded = engine::loadPng(file, error)) {
             surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(loaded);
         }
