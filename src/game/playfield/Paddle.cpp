@@ -1,5 +1,7 @@
 #include "game/playfield/Paddle.h"
 
+#include <string_view>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -23,7 +25,10 @@ constexpr float kShotInterval = 0.5f;
 constexpr float kSizeStep = 0.2f;
 constexpr float kBulletSpeed = 10.0f;
 
-void showSprite(engine::World& world, engine::SpriteRenderer& renderer, const char* name,
+constexpr std::string_view kMagnet = "Magnet";
+
+// Named by a view, so the check each frame compares lengths before any text.
+void showSprite(engine::World& world, engine::SpriteRenderer& renderer, std::string_view name,
                 const char* path) {
     if (!renderer.sprite() || renderer.sprite()->name != name) {
         renderer.setSprite(world.resources().sprite(path));
@@ -41,8 +46,35 @@ void Paddle::travelBand(float f, float w, float& lo, float& hi) {
     hi = 9.2f - (w - 0.6f + f);
 }
 
-float Paddle::rectWidth() const {
-    return core::requireComponent<engine::RectTransform>(gameObject()).width();
+float Paddle::rectWidth() {
+    return rect().width();
+}
+
+engine::RectTransform& Paddle::rect() {
+    engine::RectTransform* r = rect_.get();
+    if (r == nullptr || &r->gameObject() != &gameObject()) {
+        r = &core::requireComponent<engine::RectTransform>(gameObject());
+        rect_ = r->ref<engine::RectTransform>();
+    }
+    return *r;
+}
+
+engine::SpriteRenderer& Paddle::renderer() {
+    engine::SpriteRenderer* r = renderer_.get();
+    if (r == nullptr || &r->gameObject() != &gameObject()) {
+        r = &core::requireComponent<engine::SpriteRenderer>(gameObject());
+        renderer_ = r->ref<engine::SpriteRenderer>();
+    }
+    return *r;
+}
+
+engine::GameObject& Paddle::magnet() {
+    engine::GameObject* m = magnet_.get();
+    if (m == nullptr || m->transform().parent() != &gameObject() || m->name() != kMagnet) {
+        m = &core::requireChild(gameObject(), kMagnet);
+        magnet_ = m->ref();
+    }
+    return *m;
 }
 
 float Paddle::mapPointer() {
@@ -97,7 +129,7 @@ void Paddle::update() {
         isGun = true;
     }
     if (ball != nullptr) {
-        core::requireChild(gameObject(), "Magnet").setActive(ball->getIsMagnet());
+        magnet().setActive(ball->getIsMagnet());
     }
     if (isGun) {
         brojacG += dt;
@@ -158,12 +190,12 @@ void Paddle::fire() {
 }
 
 void Paddle::ChangePaddle() {
-    auto& renderer = core::requireComponent<engine::SpriteRenderer>(gameObject());
+    engine::SpriteRenderer& sprite = renderer();
     if (isGun) {
-        showSprite(world(), renderer, "odbijac3", "LevelObjects/odbijac3");
+        showSprite(world(), sprite, "odbijac3", "LevelObjects/odbijac3");
         return;
     }
-    showSprite(world(), renderer, "odbijac2", "LevelObjects/odbijac2");
+    showSprite(world(), sprite, "odbijac2", "LevelObjects/odbijac2");
 }
 
 void Paddle::SetDefaultValues() {

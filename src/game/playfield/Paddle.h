@@ -10,6 +10,10 @@ class Bullet;
 class Counter;
 class LooseColider;
 class Pause;
+namespace engine {
+class RectTransform;
+class SpriteRenderer;
+}  // namespace engine
 
 // The player's paddle: follows the finger inside its travel band once the ball is launched, and
 // keeps the big, small and laser-gun states.
@@ -58,8 +62,12 @@ class Paddle final : public engine::Component {
 
     // Maps the pointer to paddlePosition; returns the unclamped x.
     float mapPointer();
-    float rectWidth() const;
+    float rectWidth();
     void fire();
+    // The paddle's own parts, found once and again only when one is gone or moved elsewhere.
+    engine::RectTransform& rect();
+    engine::SpriteRenderer& renderer();
+    engine::GameObject& magnet();
 
     float factor = 0.0f;
     float bulletFactor = 0.9f;
@@ -80,4 +88,7 @@ class Paddle final : public engine::Component {
     core::CachedLookup<Counter> counter_;
     core::CachedLookup<Pause> pause_;
     core::CachedLookup<Ball> firstBall_;
+    engine::Ref<engine::RectTransform> rect_;
+    engine::Ref<engine::SpriteRenderer> renderer_;
+    engine::Ref<engine::GameObject> magnet_;
 };
