@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ContentIndex.h"
 #include "LevelBuilder.h"
 #include "LevelWriter.h"
 #include "Pictures.h"
@@ -24,6 +25,7 @@ struct Options {
     std::string content;
     std::string pictures;
     std::string out;
+    std::string contentIndex;
     uint64_t seed = 1;
 };
 
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
             o.pictures = argv[i + 1];
         } else if (arg == "--out") {
             o.out = argv[i + 1];
+        } else if (arg == "--content-index") {
+            o.contentIndex = argv[i + 1];
         } else if (arg == "--seed") {
             o.seed = std::stoull(argv[i + 1]);
         } else {
@@ -101,7 +105,8 @@ int main(int argc, char** argv) {
     }
     if (o.content.empty() || o.pictures.empty() || o.out.empty()) {
         std::fprintf(stderr,
-                     "usage: levelgen --content DIR --pictures FILE --out DIR [--seed N]\n");
+                     "usage: levelgen --content DIR --pictures FILE --out DIR [--seed N] "
+                     "[--content-index DIR]\n");
         return 64;
     }
     Pictures pictures;
@@ -155,6 +160,9 @@ int main(int argc, char** argv) {
         ++written;
     }
     std::ofstream(fs::path(o.out) / kSceneIndexFile, std::ios::binary) << index;
+    if (!o.contentIndex.empty()) {
+        writeContentIndex(o.content, o.contentIndex);
+    }
     std::printf("levelgen: %d levels written to %s (%zu authored)\n", written, o.out.c_str(),
                 authored.size());
     return 0;

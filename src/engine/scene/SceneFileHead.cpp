@@ -313,9 +313,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // The heads a folder's index gives its files, by file name; empty when it has none or a bad one.
-std::map<std::string, SceneFileHead> readSceneIndex(const fs::path& folder) {
+std::map<std::string, SceneFileHead> readSceneIndex(const fs::path& folder,
+                                                    const fs::path& indexFolder) {
     std::map<std::string, SceneFileHead> heads;
-    std::ifstream in(folder / kSceneIndexFile);
+    fs::path file = folder / kSceneIndexFile;
+    std::ifstream in(file);
+    if (!in && !indexFolder.empty()) {
+        file = indexFolder / kSceneIndexFile;
+        in.open(file);
+    }
     if (!in) {
         return heads;
     }
@@ -326,7 +332,7 @@ std::map<std::string, SceneFileHead> readSceneIndex(const fs::path& folder) {
         const std::string kind =
             tab2 == std::string::npos ? "" : line.substr(tab + 1, tab2 - tab - 1);
         if (kind != "scene" && kind != "template") {
-            Log::warn("scene: " + (folder / kSceneIndexFile).string() + ": a line reads \"" + line +
+            Log::warn("scene: " + file.string() + ": a line reads \"" + line +
                       "\", not FILE, scene or template, and NAME between tabs; its files are read "
                       "instead");
             return {};
@@ -357,14 +363,16 @@ std::optional<std::string> readSmallFile(const std::string& path) {
 }  // namespace
 
 namespace {
-void listFolder(const fs::path& folder, std::vector<ListedSceneFile>& files) {
-    const auto index = readSceneIndex(folder);
+void listFolder(const fs::path& folder, const fs::path& indexFolder,
+                std::vector<ListedSceneFile>& files) {
+    const auto index = readSceneIndex(folder, indexFolder);
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& path = it->path();
         // Linked folders are not entered, so a link cannot make a loop.
         if (it->is_directory(ec) && !it->is_symlink(ec)) {
-            listFolder(path, files);
+            listFolder(path, indexFolder.empty() ? indexFolder : indexFolder / path.filename(),
+                       files);
             continue;
         }
         if (!it->is_regular_file(ec) || path.extension() != ".json") {
@@ -382,13 +390,13 @@ void listFolder(const fs::path& folder, std::vector<ListedSceneFile>& files) {
 }
 }  // namespace
 
-std::vector<ListedSceneFile> listSceneFiles(const std::string& dir) {
+std::vector<ListedSceneFile> listSceneFiles(const std::string& dir, const std::string& indexDir) {
     std::vector<ListedSceneFile> files;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
         return files;
     }
-    listFolder(dir, files);
+    listFolder(dir, indexDir, files);
     // In path order, folder by folder: a separator sorts before any other character.
     std::vector<std::pair<std::string, size_t>> order;
     order.reserve(files.size());

@@ -28,8 +28,15 @@ struct ListedSceneFile {
     std::optional<SceneFileHead> head;  // none when the file must be parsed in full to tell
 };
 
+// A hand-made content folder keeps no index of its own: the build writes one for each of its
+// folders under this folder of the build's assets, at the same place relative to it
+// ("scenes/menus/...").
+inline constexpr const char* kContentIndexDir = "content-index";
+
 // The .json files under the folder, by path, each with its head: from its folder's index where that
-// lists it, or else from a quick reading of the file.
-std::vector<ListedSceneFile> listSceneFiles(const std::string& dir);
+// lists it, or else from a quick reading of the file. A folder without an index of its own uses the
+// one at the same place under indexDir, when that is given.
+std::vector<ListedSceneFile> listSceneFiles(const std::string& dir,
+                                            const std::string& indexDir = "");
 
 }  // namespace engine

@@ -89,15 +89,17 @@ SceneLibrary::SceneLibrary(World& world, bool readFiles) : world_(world) {
         return;
     }
     // Scenes made at build time come first, so an authored file of the same name takes their place.
-    scan(world.resources().assetDir() + "/scenes");
-    scan(world.resources().contentDir() + "/scenes");
-    scan(world.resources().contentDir() + "/levels");
+    // The hand-made folders are listed from the index the build wrote for them.
+    const std::string index = world.resources().assetDir() + "/" + kContentIndexDir;
+    scan(world.resources().assetDir() + "/scenes", "");
+    scan(world.resources().contentDir() + "/scenes", index + "/scenes");
+    scan(world.resources().contentDir() + "/levels", index + "/levels");
 }
 
 SceneLibrary::~SceneLibrary() = default;
 
-void SceneLibrary::scan(const std::string& dir) {
-    for (auto& listed : listSceneFiles(dir)) {
+void SceneLibrary::scan(const std::string& dir, const std::string& indexDir) {
+    for (auto& listed : listSceneFiles(dir, indexDir)) {
         if (!listed.head) {
             // Not plainly well formed: the full parse at once says what is wrong.
             try {

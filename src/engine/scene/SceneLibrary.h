@@ -59,7 +59,7 @@ class SceneLibrary {
     };
     struct PendingFields;
 
-    void scan(const std::string& dir);
+    void scan(const std::string& dir, const std::string& indexDir);
     void add(const std::string& file, nlohmann::json doc);
     // The source's document, parsed on first need; a broken file gives {"error": ...}.
     const nlohmann::json& document(const Source& source) const;

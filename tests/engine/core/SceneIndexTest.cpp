@@ -176,3 +176,31 @@ TEST_F(SceneIndex, ABadIndexIsSetAsideAndItsFolderRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hand-made folders keep no index beside their files: the build writes theirs into its assets.
+TEST_F(SceneIndex, AHandMadeFolderIsListedFromTheIndexInTheAssets) {
+    fs::create_directories(root / "scenes" / "menus");
+    std::ofstream(root / "scenes" / "menus" / "m.json")
+        << R"({"scene": "Menu", "objects": [{"name": "M"}]})";
+    const fs::path index = root / "assets" / engine::kContentIndexDir / "scenes" / "menus";
+    fs::create_directories(index);
+    engine::WorldConfig c = config();
+    c.assetDir = (root / "assets").string();
+    {
+        // Listed by the index alone: the file's own name is not read until it is built.
+        std::ofstream(index / engine::kSceneIndexFile) << "m.json\tscene\tListed Menu\n";
+        engine::World world(c);
+        EXPECT_TRUE(world.scenes().has("Listed Menu"));
+        EXPECT_FALSE(world.scenes().has("Menu"));
+        EXPECT_THROW(world.loadSceneNow("Listed Menu"), engine::SceneError);
+    }
+    std::ofstream(index / engine::kSceneIndexFile) << "m.json scene Menu\n";
+    engine::World world(c);
+    EXPECT_TRUE(log.contains("content-index/scenes/menus/scenes.index: a line reads"));
+    world.loadSceneNow("Menu");
+    EXPECT_NE(world.find("M"), nullptr);
+}
+
+}  // namespace
