@@ -8,6 +8,9 @@
 #include <map>
 #include <utility>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include "engine/log/Log.h"
 #include "engine/resources/JsonFile.h"
 
@@ -363,23 +366,61 @@ std::optional<std::string> readSmallFile(const std::string& path) {
 }  // namespace
 
 namespace {
-void listFolder(const fs::path& folder, const fs::path& indexFolder,
+// A folder's entries by name, read straight from the directory: a generated folder holds hundreds
+// of files, and the names alone are needed for each.
+struct FolderEntry {
+    std::string name;
+    bool folder;  // a real folder; linked folders are not entered, so a link cannot make a loop
+    bool file;    // a regular file, or a link to one
+};
+
+std::vector<FolderEntry> readFolder(const std::string& folder) {
+    std::vector<FolderEntry> entries;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return entries;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        FolderEntry entry{name, e->d_type == DT_DIR, e->d_type == DT_REG};
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat own {};
+            struct stat target {};
+            const std::string path = folder + "/" + name;
+            const bool link = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+            if (::stat(path.c_str(), &target) == 0) {
+                entry.folder = !link && S_ISDIR(target.st_mode);
+                entry.file = S_ISREG(target.st_mode);
+            }
+        }
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+bool endsWithJson(const std::string& name) {
+    return name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0;
+}
+
+void listFolder(const std::string& folder, const fs::path& indexFolder,
                 std::vector<ListedSceneFile>& files) {
     const auto index = readSceneIndex(folder, indexFolder);
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path& path = it->path();
-        // Linked folders are not entered, so a link cannot make a loop.
-        if (it->is_directory(ec) && !it->is_symlink(ec)) {
-            listFolder(path, indexFolder.empty() ? indexFolder : indexFolder / path.filename(),
-                       files);
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    for (const FolderEntry& entry : readFolder(folder)) {
+        if (entry.folder) {
+            listFolder(prefix + entry.name,
+                       indexFolder.empty() ? indexFolder : indexFolder / entry.name, files);
             continue;
         }
-        if (!it->is_regular_file(ec) || path.extension() != ".json") {
+        if (!entry.file || !endsWithJson(entry.name)) {
             continue;
         }
-        ListedSceneFile file{path.string(), std::nullopt};
-        auto listed = index.find(path.filename().string());
+        ListedSceneFile file{prefix + entry.name, std::nullopt};
+        auto listed = index.find(entry.name);
         if (listed != index.end()) {
             file.head = listed->second;
         } else if (const auto text = readSmallFile(file.path)) {
