@@ -12,31 +12,20 @@
 #include "engine/resources/JsonFile.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
+#include "support/TempContentFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // A content folder of generated scene files, removed when the test ends.
-class HostileContent : public testing::Test {
+class HostileContent : public testsupport::TempContentFolder {
   protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("tessaroll-hostile-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "scenes");
-        fs::create_directory_symlink(fs::path(TESSAROLL_TEST_FIXTURES) / "content" / "settings",
-                                     root / "settings");
-    }
-    void TearDown() override { fs::remove_all(root); }
+    HostileContent() : TempContentFolder("hostile") {}
 
-    void write(const std::string& file, const std::string& text) {
-        std::ofstream(root / "scenes" / file, std::ios::binary) << text;
-    }
     // Loads the scene in a fresh world and gives back the error, or "" when it loaded.
     std::string loadError(const std::string& scene) {
-        engine::WorldConfig config = testsupport::fixtureConfig();
-        config.contentDir = root.string();
-        engine::World world(config);
+        engine::World world(config());
         try {
             world.loadSceneNow(scene);
         } catch (const engine::SceneError& e) {
@@ -45,9 +34,6 @@ class HostileContent : public testing::Test {
         }
         return "";
     }
-
-    fs::path root;
-    engine::LogCapture log;
 };
 
 std::string childChain(int depth) {
@@ -113,9 +99,7 @@ TEST_F(HostileContent, NumbersOutsideTheirRangeAreRefusedNamingTheField) {
 TEST_F(HostileContent, AQueuedLoadOfAValueOfTheWrongTypeKeepsTheRunningScene) {
     write("good.json", R"({"scene": "Good", "objects": [{"name": "Stays"}]})");
     write("bad.json", R"({"scene": "Bad", "objects": [{"name": {"deep": 1}}]})");
-    engine::WorldConfig config = testsupport::fixtureConfig();
-    config.contentDir = root.string();
-    engine::World world(config);
+    engine::World world(config());
     world.loadSceneNow("Good");
     EXPECT_TRUE(world.loadScene("Bad"));
     world.step(1.0f / 60);

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneFileHead.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
+#include "support/TempContentFolder.h"
 
 namespace {
 
@@ -73,28 +74,9 @@ TEST(SceneFileHead, LeavesAnythingUnsureToTheFullParse) {
 }
 
 // A content folder of scene files, removed when the test ends.
-class SceneIndex : public testing::Test {
+class SceneIndex : public testsupport::TempContentFolder {
   protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("tessaroll-index-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "scenes");
-        fs::create_directory_symlink(fs::path(TESSAROLL_TEST_FIXTURES) / "content" / "settings",
-                                     root / "settings");
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    void write(const std::string& file, const std::string& text) {
-        std::ofstream(root / "scenes" / file, std::ios::binary) << text;
-    }
-    engine::WorldConfig config() {
-        engine::WorldConfig c = testsupport::fixtureConfig();
-        c.contentDir = root.string();
-        return c;
-    }
-
-    fs::path root;
-    engine::LogCapture log;
+    SceneIndex() : TempContentFolder("index") {}
 };
 
 TEST_F(SceneIndex, AFileIsParsedWhenItsSceneIsFirstBuilt) {

@@ -59,6 +59,34 @@ class ApplicationTest : public ::testing::Test {
         return *app;
     }
 
+    // A 540x960 window on the real clock, showing the probe scene.
+    void openOnTheRealClock() {
+        engine::WindowOptions options;
+        options.width = 540;
+        options.height = 960;
+        app = std::make_unique<engine::Application>(world, options);
+        world.loadSceneNow("Probe Scene");
+    }
+
+    struct Run {
+        int frames = 0;
+        double secondsToLastFrame = 0.0;  // from the start to the start of the last frame
+    };
+    // Runs frames until the wall-clock span has passed.
+    Run runFor(std::chrono::milliseconds span) {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
+        Clock::time_point lastFrameStart = start;
+        Run run;
+        while (Clock::now() - start < span) {
+            lastFrameStart = Clock::now();
+            EXPECT_TRUE(app->runFrame());
+            ++run.frames;
+        }
+        run.secondsToLastFrame = std::chrono::duration<double>(lastFrameStart - start).count();
+        return run;
+    }
+
     static void push(SDL_Event e) { SDL_PushEvent(&e); }
     static SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
         SDL_Event e{};
@@ -239,27 +267,14 @@ TEST_F(ApplicationTest, AStillScreenIsNotDrawnAgain) {
 // A paused, still picture sleeps for long stretches; the slept time still reaches the world's
 // real-time clock, and a key pressed during a sleep is seen once, after the slept time is stepped.
 TEST_F(ApplicationTest, APausedStillScreenSleepsYetKeepsRealTimeAndInputInStep) {
-    engine::WindowOptions options;
-    options.width = 540;
-    options.height = 960;
-    app = std::make_unique<engine::Application>(world, options);
-    world.loadSceneNow("Probe Scene");
+    openOnTheRealClock();
     probe = world.createObject("Probe").addComponent<InputProbe>();
     world.time().setTimeScale(0.0f);
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
     const double startRealtime = world.time().realtime();
-    Clock::time_point lastFrameStart = start;
-    int frames = 0;
-    while (Clock::now() - start < std::chrono::milliseconds(1500)) {
-        lastFrameStart = Clock::now();
-        ASSERT_TRUE(app->runFrame());
-        ++frames;
-    }
-    EXPECT_LT(frames, 40) << "the loop slept in long stretches instead of frame by frame";
+    const Run run = runFor(std::chrono::milliseconds(1500));
+    EXPECT_LT(run.frames, 40) << "the loop slept in long stretches instead of frame by frame";
     // The first frame counts one sixtieth; each later one the real time since the one before.
-    const double slept = std::chrono::duration<double>(lastFrameStart - start).count();
-    EXPECT_NEAR(world.time().realtime() - startRealtime, slept + 1.0 / 60.0, 0.05);
+    EXPECT_NEAR(world.time().realtime() - startRealtime, run.secondsToLastFrame + 1.0 / 60.0, 0.05);
     // SDL may hold a pushed event back for one poll, so the press shows in one of the next frames,
     // and there in the frame's last step only, after any steps that made up a sleep.
     push(key(SDLK_SPACE));
@@ -283,24 +298,11 @@ TEST_F(ApplicationTest, APausedStillScreenSleepsYetKeepsRealTimeAndInputInStep) 
 // A still picture whose game time runs (a menu) looks at the world less often, and its game
 // clock keeps up with the wall clock.
 TEST_F(ApplicationTest, AStillRunningScreenLooksLessOftenYetKeepsGameTime) {
-    engine::WindowOptions options;
-    options.width = 540;
-    options.height = 960;
-    app = std::make_unique<engine::Application>(world, options);
-    world.loadSceneNow("Probe Scene");
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
+    openOnTheRealClock();
     const double startTime = world.time().time();
-    Clock::time_point lastFrameStart = start;
-    int frames = 0;
-    while (Clock::now() - start < std::chrono::milliseconds(1500)) {
-        lastFrameStart = Clock::now();
-        ASSERT_TRUE(app->runFrame());
-        ++frames;
-    }
-    EXPECT_LT(frames, 75) << "a still screen ran every frame";
-    const double wall = std::chrono::duration<double>(lastFrameStart - start).count();
-    EXPECT_NEAR(world.time().time() - startTime, wall + 1.0 / 60.0, 0.05);
+    const Run run = runFor(std::chrono::milliseconds(1500));
+    EXPECT_LT(run.frames, 75) << "a still screen ran every frame";
+    EXPECT_NEAR(world.time().time() - startTime, run.secondsToLastFrame + 1.0 / 60.0, 0.05);
 }
 
 }  // namespace
