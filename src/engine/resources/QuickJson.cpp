@@ -346,6 +346,10 @@ nlohmann::json parseJsonStream(std::istream& in) {
     while (in.read(block, sizeof block) || in.gcount() > 0) {
         text.append(block, static_cast<size_t>(in.gcount()));
     }
+    return parseJsonText(text);
+}
+
+nlohmann::json parseJsonText(const std::string& text) {
     if (auto quick = parseJsonQuickly(text, JsonLimits::kMaxDepth)) {
         return std::move(*quick);
     }
