@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/anim/AnimJson.h"
+#include "engine/resources/QuickJson.h"
 
 namespace engine {
 
@@ -73,7 +74,7 @@ json readFile(const std::string& contentDir, const std::string& path, std::strin
         throw AnimContentError("no animation file \"" + path + "\" (" + file + ")");
     }
     try {
-        return json::parse(in);
+        return parseJsonStream(in);
     } catch (const std::exception& e) {
         throw AnimContentError(file + ": not valid JSON: " + e.what());
     }

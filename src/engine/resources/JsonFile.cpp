@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <fstream>
 
+#include "engine/resources/QuickJson.h"
+
 namespace engine {
 
 int jsonNestingDepth(const std::string& text) {
@@ -88,6 +90,9 @@ nlohmann::json parseLimitedJson(const std::string& text) {
     if (text.size() > JsonLimits::kMaxBytes) {
         throw JsonFileError("is " + std::to_string(text.size()) + " bytes, more than the " +
                             std::to_string(JsonLimits::kMaxBytes) + " a content file may hold");
+    }
+    if (auto quick = parseJsonQuickly(text, JsonLimits::kMaxDepth)) {
+        return std::move(*quick);
     }
     int depth = 0;
     const std::string tight = compact(text, depth);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/resources/QuickJson.h"
 
 namespace engine {
 
@@ -60,7 +61,7 @@ void Resources::loadSpriteManifest() {
         return;
     }
     try {
-        nlohmann::json doc = nlohmann::json::parse(in);
+        nlohmann::json doc = parseJsonStream(in);
         for (auto it = doc.begin(); it != doc.end(); ++it) {
             documents_->manifest[it.key()] = it.value();
         }
@@ -144,7 +145,7 @@ const nlohmann::json* Resources::settings(const std::string& path) {
             Log::warn("resources: no settings at \"" + path + "\"");
         } else {
             try {
-                value = nlohmann::json::parse(in);
+                value = parseJsonStream(in);
             } catch (const std::exception& e) {
                 Log::warn("resources: settings \"" + path + "\" unreadable: " + e.what());
             }
