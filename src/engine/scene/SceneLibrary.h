@@ -58,6 +58,7 @@ class SceneLibrary {
         SceneFileHead head;  // what a file parsed on need was listed as
     };
     struct PendingFields;
+    struct Pending;
 
     void scan(const std::string& dir, const std::string& indexDir);
     void add(const std::string& file, nlohmann::json doc);
@@ -69,10 +70,10 @@ class SceneLibrary {
     GameObject& createFromSpec(World& world, const nlohmann::json& spec,
                                const nlohmann::json& kinds, GameObject* parent,
                                const std::string& file, const std::string& path,
-                               std::vector<PendingFields>& pending,
+                               Pending& pending,
                                std::vector<GameObject*>& created) const;
     void attachChildren(World& target, const Source& source, const nlohmann::json& kinds,
-                        std::vector<PendingFields>& pending,
+                        Pending& pending,
                         std::vector<GameObject*>& created) const;
     void build(World& target, const std::string& scene, std::vector<GameObject*>& created,
                std::vector<GameObject*>& roots) const;
