@@ -69,12 +69,10 @@ class SceneLibrary {
                  std::vector<std::string>& chain) const;
     GameObject& createFromSpec(World& world, const nlohmann::json& spec,
                                const nlohmann::json& kinds, GameObject* parent,
-                               const std::string& file, const std::string& path,
-                               Pending& pending,
+                               const std::string& file, const std::string& path, Pending& pending,
                                std::vector<GameObject*>& created) const;
     void attachChildren(World& target, const Source& source, const nlohmann::json& kinds,
-                        Pending& pending,
-                        std::vector<GameObject*>& created) const;
+                        Pending& pending, std::vector<GameObject*>& created) const;
     void build(World& target, const std::string& scene, std::vector<GameObject*>& created,
                std::vector<GameObject*>& roots) const;
     void buildUnchecked(World& target, const std::string& scene, std::vector<GameObject*>& created,
