@@ -4,9 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/resources/QuickJson.h"
 
 namespace engine {
 
@@ -14,10 +18,16 @@ namespace fs = std::filesystem;
 
 namespace {
 // Reads the pixel size from a PNG header, so that headless runs know sprite sizes without decoding.
+// A level start asks for dozens of pictures, so this reads the header without a stream object.
 bool pngSize(const std::string& file, int& width, int& height) {
-    std::ifstream in(file, std::ios::binary);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
     unsigned char header[24];
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
+    const ssize_t got = ::read(fd, header, sizeof header);
+    ::close(fd);
+    if (got != static_cast<ssize_t>(sizeof header)) {
         return false;
     }
     auto be32 = [&](int at) {
@@ -60,9 +70,9 @@ void Resources::loadSpriteManifest() {
         return;
     }
     try {
-        nlohmann::json doc = nlohmann::json::parse(in);
+        nlohmann::json doc = parseJsonStream(in);
         for (auto it = doc.begin(); it != doc.end(); ++it) {
-            documents_->manifest[it.key()] = it.value();
+            documents_->manifest[it.key()] = std::move(it.value());
         }
     } catch (const std::exception& e) {
         Log::warn(std::string("resources: sprite manifest unreadable: ") + e.what());
@@ -144,7 +154,7 @@ const nlohmann::json* Resources::settings(const std::string& path) {
             Log::warn("resources: no settings at \"" + path + "\"");
         } else {
             try {
-                value = nlohmann::json::parse(in);
+                value = parseJsonStream(in);
             } catch (const std::exception& e) {
                 Log::warn("resources: settings \"" + path + "\" unreadable: " + e.what());
             }

@@ -117,9 +117,13 @@ void SceneLibrary::scan(const std::string& dir, const std::string& indexDir) {
 
 namespace {
 // The document of a file listed by its head; throws JsonFileError when it cannot be read or no
-// longer is what it was listed as.
-json readListed(const std::string& file, const SceneFileHead& head) {
-    json doc = readJsonFile(file);
+// longer is what it was listed as. Templates, which every level includes, are parsed once for all
+// the worlds of the process while their files stay as they are.
+std::shared_ptr<const json> readListed(const std::string& file, const SceneFileHead& head) {
+    std::shared_ptr<const json> shared = head.kind == SceneFileHead::Kind::Template
+                                             ? readJsonFileShared(file)
+                                             : std::make_shared<const json>(readJsonFile(file));
+    const json& doc = *shared;
     const bool scene = doc.is_object() && doc.contains("scene") && doc["scene"].is_string();
     const char* key = scene ? "scene" : "template";
     const bool same = doc.is_object() && doc.contains(key) && doc[key].is_string() &&
@@ -131,14 +135,14 @@ json readListed(const std::string& file, const SceneFileHead& head) {
                             " \"" + head.name + "\" but no longer names it (its folder's " +
                             kSceneIndexFile + " is out of date: build again)");
     }
-    return doc;
+    return shared;
 }
 }  // namespace
 
 const json& SceneLibrary::document(const Source& source) const {
     if (source.doc == nullptr) {
         try {
-            source.doc = std::make_unique<const json>(readListed(source.file, source.head));
+            source.doc = readListed(source.file, source.head);
         } catch (const JsonFileError& e) {
             Log::warn(std::string("scene: ") + e.what());
             source.doc = std::make_unique<const json>(json{{"error", e.what()}});
@@ -170,7 +174,7 @@ void SceneLibrary::readAll() {
         }
         try {
             if (source != nullptr) {
-                source->doc = std::make_unique<const json>(readListed(file, source->head));
+                source->doc = readListed(file, source->head);
             } else {
                 readJsonFile(file);
             }

@@ -54,7 +54,7 @@ class SceneLibrary {
   private:
     struct Source {
         std::string file;
-        mutable std::unique_ptr<const nlohmann::json> doc;  // null until first needed
+        mutable std::shared_ptr<const nlohmann::json> doc;  // null until first needed
         SceneFileHead head;  // what a file parsed on need was listed as
     };
     struct PendingFields;
