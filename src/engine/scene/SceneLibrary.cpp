@@ -127,10 +127,11 @@ SceneLibrary::SceneLibrary(World& world, bool readFiles) : world_(world) {
     if (!readFiles) {
         return;
     }
-    // Scenes made at build time come first, so an authored file of the same name takes their place.
-    // The hand-made folders are listed from the index the build wrote for them.
+    // Scenes made at build time are listed when first needed, as if before the others, so an
+    // authored file of the same name takes their place. The hand-made folders are listed from the
+    // index the build wrote for them.
     const std::string index = world.resources().assetDir() + "/" + kContentIndexDir;
-    scan(world.resources().assetDir() + "/scenes", "");
+    unlistedGenerated_ = world.resources().assetDir() + "/scenes";
     scan(world.resources().contentDir() + "/scenes", index + "/scenes");
     scan(world.resources().contentDir() + "/levels", index + "/levels");
 }
@@ -154,6 +155,42 @@ void SceneLibrary::scan(const std::string& dir, const std::string& indexDir) {
                 name, Source{std::move(listed.path), nullptr, std::move(*listed.head)});
         }
     }
+}
+
+void SceneLibrary::listGenerated() const {
+    if (unlistedGenerated_.empty()) {
+        return;
+    }
+    const std::string folder = std::move(unlistedGenerated_);
+    unlistedGenerated_.clear();
+    // What is listed so far came after the generated scenes, so it keeps its place over theirs;
+    // its entries are moved whole, so that a build holding one of them is not disturbed.
+    auto scenes = std::move(scenes_);
+    auto templates = std::move(templates_);
+    auto listed = std::move(listed_);
+    scenes_.clear();
+    templates_.clear();
+    listed_.clear();
+    // The library is never made const, so listing from a look-up may change it.
+    const_cast<SceneLibrary*>(this)->scan(folder, "");
+    auto keepOver = [](std::map<std::string, Source>& from, std::map<std::string, Source>& into) {
+        while (!from.empty()) {
+            auto entry = from.extract(from.begin());
+            into.erase(entry.key());
+            into.insert(std::move(entry));
+        }
+    };
+    keepOver(scenes, scenes_);
+    keepOver(templates, templates_);
+    listed_.insert(listed_.end(), listed.begin(), listed.end());
+}
+
+bool SceneLibrary::has(const std::string& scene) const {
+    if (scenes_.count(scene) > 0) {
+        return true;
+    }
+    listGenerated();
+    return scenes_.count(scene) > 0;
 }
 
 namespace {
@@ -193,6 +230,7 @@ const json& SceneLibrary::document(const Source& source) const {
 }
 
 void SceneLibrary::readAll() {
+    listGenerated();
     // Which shelf and name each listed file stands under, if a later file did not take its name.
     std::map<std::string, std::pair<std::map<std::string, Source>*, std::string>> holders;
     for (auto* shelf : {&scenes_, &templates_}) {
@@ -258,6 +296,7 @@ void SceneLibrary::add(const std::string& file, json doc) {
 }
 
 std::vector<std::string> SceneLibrary::sceneNames() const {
+    listGenerated();
     std::vector<std::string> out;
     for (const auto& [name, source] : scenes_) {
         out.push_back(name);
@@ -271,6 +310,12 @@ const std::string& SceneLibrary::fileOf(const std::string& name) const {
     if (it != scenes_.end()) {
         return it->second.file;
     }
+    // A generated scene of this name would stand before a template of it.
+    listGenerated();
+    it = scenes_.find(name);
+    if (it != scenes_.end()) {
+        return it->second.file;
+    }
     auto t = templates_.find(name);
     return t != templates_.end() ? t->second.file : none;
 }
@@ -280,14 +325,12 @@ void SceneLibrary::collect(const std::string& name, std::vector<const Source*>& 
     if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
         throw SceneError("scene: \"" + name + "\" includes itself");
     }
-    const Source* source = nullptr;
-    if (chain.empty()) {
-        auto it = scenes_.find(name);
-        source = it == scenes_.end() ? nullptr : &it->second;
-    } else {
-        auto it = templates_.find(name);
-        source = it == templates_.end() ? nullptr : &it->second;
+    auto& shelf = chain.empty() ? scenes_ : templates_;
+    if (shelf.count(name) == 0) {
+        listGenerated();
     }
+    auto it = shelf.find(name);
+    const Source* source = it == shelf.end() ? nullptr : &it->second;
     if (source == nullptr) {
         throw SceneError("scene: no " + std::string(chain.empty() ? "scene" : "template") +
                          " named \"" + name + "\"" +
