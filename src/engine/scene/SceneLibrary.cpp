@@ -1,6 +1,7 @@
 #include "engine/scene/SceneLibrary.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,16 +19,54 @@ namespace engine {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// A component's field values, loaded once every object of the scene exists.
+// A component's field values, loaded once every object of the scene exists: those its file gives
+// (read where they stand) and those set over them by its object's "set" or a scene's override.
 struct SceneLibrary::PendingFields {
     Component* component;
-    json fields;
-    std::string file;
+    const json* given;  // the component's entry, "type" included
+    json changed;       // null until something is set over the given fields
+    const std::string* file;
     std::string path;                                 // of the object
     std::map<std::string, std::string> overriddenIn;  // field -> the file whose override set it
 
+    void set(const std::string& key, const json& value) {
+        if (changed.is_null()) {
+            changed = json::object();
+        }
+        changed[key] = value;
+    }
+    // Every field in the order of its name, a value set over a given one in its place.
+    template <class Visit>
+    void forEachField(Visit&& visit) const {
+        const auto& own = given->get_ref<const json::object_t&>();
+        static const json::object_t kNone;
+        const auto& over = changed.is_null() ? kNone : changed.get_ref<const json::object_t&>();
+        auto a = own.begin();
+        auto b = over.begin();
+        while (a != own.end() || b != over.end()) {
+            if (b == over.end() || (a != own.end() && a->first < b->first)) {
+                if (a->first != "type") {
+                    visit(a->first, a->second);
+                }
+                ++a;
+                continue;
+            }
+            if (a != own.end() && a->first == b->first) {
+                ++a;
+            }
+            visit(b->first, b->second);
+            ++b;
+        }
+    }
     // Where a bad field is reported: built only then.
     std::string label() const { return path + " [" + component->type_->name + "]"; }
+};
+
+// What a scene's build keeps until its fields are loaded: the pending fields, and the object
+// specs made on the way (from kinds and grids), which those fields point into.
+struct SceneLibrary::Pending {
+    std::vector<PendingFields> fields;
+    std::deque<json> made;
 };
 
 namespace {
@@ -109,17 +148,23 @@ void SceneLibrary::scan(const std::string& dir, const std::string& indexDir) {
             }
         } else if (listed.head->kind != SceneFileHead::Kind::Other) {
             auto& shelf = listed.head->kind == SceneFileHead::Kind::Scene ? scenes_ : templates_;
-            shelf[listed.head->name] = Source{listed.path, nullptr, *listed.head};
             listed_.push_back(listed.path);
+            const std::string name = listed.head->name;
+            shelf.insert_or_assign(
+                name, Source{std::move(listed.path), nullptr, std::move(*listed.head)});
         }
     }
 }
 
 namespace {
 // The document of a file listed by its head; throws JsonFileError when it cannot be read or no
-// longer is what it was listed as.
-json readListed(const std::string& file, const SceneFileHead& head) {
-    json doc = readJsonFile(file);
+// longer is what it was listed as. Templates, which every level includes, are parsed once for all
+// the worlds of the process while their files stay as they are.
+std::shared_ptr<const json> readListed(const std::string& file, const SceneFileHead& head) {
+    std::shared_ptr<const json> shared = head.kind == SceneFileHead::Kind::Template
+                                             ? readJsonFileShared(file)
+                                             : std::make_shared<const json>(readJsonFile(file));
+    const json& doc = *shared;
     const bool scene = doc.is_object() && doc.contains("scene") && doc["scene"].is_string();
     const char* key = scene ? "scene" : "template";
     const bool same = doc.is_object() && doc.contains(key) && doc[key].is_string() &&
@@ -131,14 +176,14 @@ json readListed(const std::string& file, const SceneFileHead& head) {
                             " \"" + head.name + "\" but no longer names it (its folder's " +
                             kSceneIndexFile + " is out of date: build again)");
     }
-    return doc;
+    return shared;
 }
 }  // namespace
 
 const json& SceneLibrary::document(const Source& source) const {
     if (source.doc == nullptr) {
         try {
-            source.doc = std::make_unique<const json>(readListed(source.file, source.head));
+            source.doc = readListed(source.file, source.head);
         } catch (const JsonFileError& e) {
             Log::warn(std::string("scene: ") + e.what());
             source.doc = std::make_unique<const json>(json{{"error", e.what()}});
@@ -170,7 +215,7 @@ void SceneLibrary::readAll() {
         }
         try {
             if (source != nullptr) {
-                source->doc = std::make_unique<const json>(readListed(file, source->head));
+                source->doc = readListed(file, source->head);
             } else {
                 readJsonFile(file);
             }
@@ -268,15 +313,14 @@ void SceneLibrary::collect(const std::string& name, std::vector<const Source*>& 
 
 GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const json& kinds,
                                          GameObject* parent, const std::string& file,
-                                         const std::string& parentPath,
-                                         std::vector<PendingFields>& pending,
+                                         const std::string& parentPath, Pending& pending,
                                          std::vector<GameObject*>& created) const {
     if (!given.is_object()) {
         throw SceneError(where(file, parentPath.empty() ? "objects" : parentPath) +
                          ": an object is written as {...}, not as " + given.dump());
     }
     // Only an object made from a kind needs a copy; the others are read where they stand.
-    json merged;
+    const json* merged = nullptr;
     if (given.contains("kind")) {
         const std::string kind = given["kind"].is_string() ? given["kind"].get<std::string>() : "";
         if (!kinds.contains(kind)) {
@@ -284,9 +328,9 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             throw SceneError(where(file, parentPath.empty() ? own : parentPath + "/" + own) +
                              ": kind \"" + kind + "\" is not defined in \"kinds\"");
         }
-        merged = mergeSpec(kinds[kind], given);
+        merged = &pending.made.emplace_back(mergeSpec(kinds[kind], given));
     }
-    const json& spec = given.contains("kind") ? merged : given;
+    const json& spec = merged != nullptr ? *merged : given;
     if (spec.contains("name") && !spec["name"].is_string()) {
         throw SceneError(where(file, parentPath) + ": a name is a text, not " +
                          spec["name"].dump());
@@ -374,15 +418,14 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             auto c = type->create();
             c->type_ = type;
             c->owner_ = &o;
-            json values = cspec;
-            values.erase("type");
+            PendingFields& fields = pending.fields.emplace_back(
+                PendingFields{c.get(), &cspec, json(), &file, path, {}});
             if (spec.contains("set") && spec["set"].contains(typeName)) {
-                for (auto it = spec["set"][typeName].begin(); it != spec["set"][typeName].end();
-                     ++it) {
-                    values[it.key()] = it.value();
+                const json& set = spec["set"][typeName];
+                for (auto it = set.begin(); it != set.end(); ++it) {
+                    fields.set(it.key(), it.value());
                 }
             }
-            pending.push_back({c.get(), std::move(values), file, path, {}});
             o.components_.push_back(std::move(c));
         }
     }
@@ -397,8 +440,7 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
 // A template may add children to an object that another file of the scene made, so that a block
 // of controls of its own sits inside that file's panel.
 void SceneLibrary::attachChildren(World& target, const Source& source, const json& kinds,
-                                  std::vector<PendingFields>& pending,
-                                  std::vector<GameObject*>& created) const {
+                                  Pending& pending, std::vector<GameObject*>& created) const {
     if (!source.doc->contains("attach")) {
         return;
     }
@@ -409,7 +451,12 @@ void SceneLibrary::attachChildren(World& target, const Source& source, const jso
         if (parent == nullptr) {
             throw SceneError(source.file + ": attach: no object \"" + parentPath + "\"");
         }
-        for (const json& spec : block.value("objects", json::array())) {
+        // Read where they stand: the fields of their components point into them.
+        const auto objects = block.is_object() ? block.find("objects") : block.end();
+        if (objects == block.end()) {
+            continue;
+        }
+        for (const json& spec : *objects) {
             createFromSpec(target, spec, kinds, parent, source.file, parentPath, pending, created);
         }
     }
@@ -433,7 +480,7 @@ void SceneLibrary::buildUnchecked(World& target, const std::string& scene,
     std::vector<const Source*> sources;
     std::vector<std::string> chain;
     collect(scene, sources, chain);
-    std::vector<PendingFields> pending;
+    Pending pending;
     SceneParts parts;
     for (const Source* source : sources) {
         parts.add(*source->doc, source->file);
@@ -443,15 +490,18 @@ void SceneLibrary::buildUnchecked(World& target, const std::string& scene,
                                                 "", pending, created));
             }
         }
-        for (const json& spec : parts.gridObjects(*source->doc, source->file)) {
-            roots.push_back(&createFromSpec(target, spec, parts.kinds(), nullptr, source->file, "",
+        for (json& spec : parts.gridObjects(*source->doc, source->file)) {
+            const json& kept = pending.made.emplace_back(std::move(spec));
+            roots.push_back(&createFromSpec(target, kept, parts.kinds(), nullptr, source->file, "",
                                             pending, created));
         }
     }
     // After every file's own objects, so that a template may fill a panel of a file that includes
     // it.
     for (const Source* source : sources) {
-        attachChildren(target, *source, source->doc->value("kinds", json::object()), pending,
+        static const json kNoKinds = json::object();
+        const auto kinds = source->doc->find("kinds");
+        attachChildren(target, *source, kinds != source->doc->end() ? *kinds : kNoKinds, pending,
                        created);
     }
     SceneReader reader(target, created);
@@ -467,38 +517,40 @@ void SceneLibrary::buildUnchecked(World& target, const std::string& scene,
             if (object == nullptr) {
                 throw SceneError(source->file + ": overrides: no object \"" + objectPath + "\"");
             }
-            auto p = std::find_if(pending.begin(), pending.end(), [&](const PendingFields& f) {
-                return &f.component->gameObject() == object && f.component->type_->name == typeName;
-            });
-            if (p == pending.end()) {
+            auto p = std::find_if(pending.fields.begin(), pending.fields.end(),
+                                  [&](const PendingFields& f) {
+                                      return &f.component->gameObject() == object &&
+                                             f.component->type_->name == typeName;
+                                  });
+            if (p == pending.fields.end()) {
                 throw SceneError(source->file + ": overrides: \"" + objectPath + "\" has no " +
                                  typeName);
             }
             const json& values = ov.contains("fields") ? ov["fields"] : json::object();
             for (auto it = values.begin(); it != values.end(); ++it) {
-                p->fields[it.key()] = it.value();
+                p->set(it.key(), it.value());
                 p->overriddenIn[it.key()] = source->file;
             }
         }
     }
-    for (auto& p : pending) {
-        for (auto it = p.fields.begin(); it != p.fields.end(); ++it) {
+    for (const PendingFields& p : pending.fields) {
+        p.forEachField([&](const std::string& key, const json& value) {
             // A field that a scene's override set is that scene file's fault.
             auto at = [&] {
-                auto by = p.overriddenIn.find(it.key());
-                return by == p.overriddenIn.end() ? where(p.file, p.label())
+                auto by = p.overriddenIn.find(key);
+                return by == p.overriddenIn.end() ? where(*p.file, p.label())
                                                   : by->second + ": overrides: " + p.label();
             };
-            const FieldInfo* field = p.component->type_->field(it.key());
+            const FieldInfo* field = p.component->type_->field(key);
             if (field == nullptr) {
-                throw SceneError(at() + ": unknown field \"" + it.key() + "\"");
+                throw SceneError(at() + ": unknown field \"" + key + "\"");
             }
             try {
-                field->load(*p.component, it.value(), reader);
+                field->load(*p.component, value, reader);
             } catch (const std::exception& e) {
-                throw SceneError(at() + ": field \"" + it.key() + "\": " + e.what());
+                throw SceneError(at() + ": field \"" + key + "\": " + e.what());
             }
-        }
+        });
     }
 }
 

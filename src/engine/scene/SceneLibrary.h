@@ -54,10 +54,11 @@ class SceneLibrary {
   private:
     struct Source {
         std::string file;
-        mutable std::unique_ptr<const nlohmann::json> doc;  // null until first needed
+        mutable std::shared_ptr<const nlohmann::json> doc;  // null until first needed
         SceneFileHead head;  // what a file parsed on need was listed as
     };
     struct PendingFields;
+    struct Pending;
 
     void scan(const std::string& dir, const std::string& indexDir);
     void add(const std::string& file, nlohmann::json doc);
@@ -68,12 +69,10 @@ class SceneLibrary {
                  std::vector<std::string>& chain) const;
     GameObject& createFromSpec(World& world, const nlohmann::json& spec,
                                const nlohmann::json& kinds, GameObject* parent,
-                               const std::string& file, const std::string& path,
-                               std::vector<PendingFields>& pending,
+                               const std::string& file, const std::string& path, Pending& pending,
                                std::vector<GameObject*>& created) const;
     void attachChildren(World& target, const Source& source, const nlohmann::json& kinds,
-                        std::vector<PendingFields>& pending,
-                        std::vector<GameObject*>& created) const;
+                        Pending& pending, std::vector<GameObject*>& created) const;
     void build(World& target, const std::string& scene, std::vector<GameObject*>& created,
                std::vector<GameObject*>& roots) const;
     void buildUnchecked(World& target, const std::string& scene, std::vector<GameObject*>& created,

@@ -147,8 +147,19 @@ void SaveManager::readStored(const std::string& text) {
     parsed_ = true;
 }
 
+const std::string& SaveManager::serialized() const {
+    // A level start saves the unchanged record several times; writing out its 500 levels is the
+    // cost, so the text of the last state written out is kept.
+    if (!serializedValid_ || serializedState_ != state) {
+        serializedText_ = Helper::Serilaize(state);
+        serializedState_ = state;
+        serializedValid_ = true;
+    }
+    return serializedText_;
+}
+
 void SaveManager::Save() {
-    std::string text = Helper::Serilaize(state);
+    std::string text = serialized();
     if (readFailed_) {
         noteSaveFailure("the stored progress cannot be read");
         return;
@@ -204,7 +215,7 @@ bool SaveManager::isSaved() const {
         return false;
     }
     try {
-        return world().store().get(kSaveKey) == Helper::Serilaize(state);
+        return world().store().get(kSaveKey) == serialized();
     } catch (const engine::StoreError&) {
         return false;
     }
