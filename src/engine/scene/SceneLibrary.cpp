@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string_view>
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
@@ -70,18 +71,42 @@ struct SceneLibrary::Pending {
 };
 
 namespace {
-const char* const kObjectKeys[] = {"name",     "tag",      "layer", "active",
-                                   "position", "rotation", "scale", "components",
-                                   "children", "kind",     "set",   nullptr};
+// The parts of an object's entry, found in one pass over its keys: a level start reads hundreds.
+struct ObjectParts {
+    const json* name = nullptr;
+    const json* tag = nullptr;
+    const json* layer = nullptr;
+    const json* active = nullptr;
+    const json* position = nullptr;
+    const json* rotation = nullptr;
+    const json* scale = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+    const json* set = nullptr;
+    const std::string* unknown = nullptr;  // the first key that is none of an object's
 
-bool knownKey(const std::string& key) {
-    for (const char* const* k = kObjectKeys; *k != nullptr; ++k) {
-        if (key == *k) {
-            return true;
+    explicit ObjectParts(const json& spec) {
+        for (const auto& [key, value] : spec.get_ref<const json::object_t&>()) {
+            const std::string_view k = key;
+            const json** part = k == "name"         ? &name
+                                : k == "tag"        ? &tag
+                                : k == "layer"      ? &layer
+                                : k == "active"     ? &active
+                                : k == "position"   ? &position
+                                : k == "rotation"   ? &rotation
+                                : k == "scale"      ? &scale
+                                : k == "components" ? &components
+                                : k == "children"   ? &children
+                                : k == "set"        ? &set
+                                                    : nullptr;
+            if (part != nullptr) {
+                *part = &value;
+            } else if (k != "kind" && unknown == nullptr) {
+                unknown = &key;
+            }
         }
     }
-    return false;
-}
+};
 
 std::string where(const std::string& file, const std::string& path) {
     return file + ": " + path;
@@ -127,10 +152,11 @@ SceneLibrary::SceneLibrary(World& world, bool readFiles) : world_(world) {
     if (!readFiles) {
         return;
     }
-    // Scenes made at build time come first, so an authored file of the same name takes their place.
-    // The hand-made folders are listed from the index the build wrote for them.
+    // Scenes made at build time are listed when first needed, as if before the others, so an
+    // authored file of the same name takes their place. The hand-made folders are listed from the
+    // index the build wrote for them.
     const std::string index = world.resources().assetDir() + "/" + kContentIndexDir;
-    scan(world.resources().assetDir() + "/scenes", "");
+    unlistedGenerated_ = world.resources().assetDir() + "/scenes";
     scan(world.resources().contentDir() + "/scenes", index + "/scenes");
     scan(world.resources().contentDir() + "/levels", index + "/levels");
 }
@@ -154,6 +180,42 @@ void SceneLibrary::scan(const std::string& dir, const std::string& indexDir) {
                 name, Source{std::move(listed.path), nullptr, std::move(*listed.head)});
         }
     }
+}
+
+void SceneLibrary::listGenerated() const {
+    if (unlistedGenerated_.empty()) {
+        return;
+    }
+    const std::string folder = std::move(unlistedGenerated_);
+    unlistedGenerated_.clear();
+    // What is listed so far came after the generated scenes, so it keeps its place over theirs;
+    // its entries are moved whole, so that a build holding one of them is not disturbed.
+    auto scenes = std::move(scenes_);
+    auto templates = std::move(templates_);
+    auto listed = std::move(listed_);
+    scenes_.clear();
+    templates_.clear();
+    listed_.clear();
+    // The library is never made const, so listing from a look-up may change it.
+    const_cast<SceneLibrary*>(this)->scan(folder, "");
+    auto keepOver = [](std::map<std::string, Source>& from, std::map<std::string, Source>& into) {
+        while (!from.empty()) {
+            auto entry = from.extract(from.begin());
+            into.erase(entry.key());
+            into.insert(std::move(entry));
+        }
+    };
+    keepOver(scenes, scenes_);
+    keepOver(templates, templates_);
+    listed_.insert(listed_.end(), listed.begin(), listed.end());
+}
+
+bool SceneLibrary::has(const std::string& scene) const {
+    if (scenes_.count(scene) > 0) {
+        return true;
+    }
+    listGenerated();
+    return scenes_.count(scene) > 0;
 }
 
 namespace {
@@ -193,6 +255,7 @@ const json& SceneLibrary::document(const Source& source) const {
 }
 
 void SceneLibrary::readAll() {
+    listGenerated();
     // Which shelf and name each listed file stands under, if a later file did not take its name.
     std::map<std::string, std::pair<std::map<std::string, Source>*, std::string>> holders;
     for (auto* shelf : {&scenes_, &templates_}) {
@@ -258,6 +321,7 @@ void SceneLibrary::add(const std::string& file, json doc) {
 }
 
 std::vector<std::string> SceneLibrary::sceneNames() const {
+    listGenerated();
     std::vector<std::string> out;
     for (const auto& [name, source] : scenes_) {
         out.push_back(name);
@@ -271,6 +335,12 @@ const std::string& SceneLibrary::fileOf(const std::string& name) const {
     if (it != scenes_.end()) {
         return it->second.file;
     }
+    // A generated scene of this name would stand before a template of it.
+    listGenerated();
+    it = scenes_.find(name);
+    if (it != scenes_.end()) {
+        return it->second.file;
+    }
     auto t = templates_.find(name);
     return t != templates_.end() ? t->second.file : none;
 }
@@ -280,14 +350,12 @@ void SceneLibrary::collect(const std::string& name, std::vector<const Source*>& 
     if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
         throw SceneError("scene: \"" + name + "\" includes itself");
     }
-    const Source* source = nullptr;
-    if (chain.empty()) {
-        auto it = scenes_.find(name);
-        source = it == scenes_.end() ? nullptr : &it->second;
-    } else {
-        auto it = templates_.find(name);
-        source = it == templates_.end() ? nullptr : &it->second;
+    auto& shelf = chain.empty() ? scenes_ : templates_;
+    if (shelf.count(name) == 0) {
+        listGenerated();
     }
+    auto it = shelf.find(name);
+    const Source* source = it == shelf.end() ? nullptr : &it->second;
     if (source == nullptr) {
         throw SceneError("scene: no " + std::string(chain.empty() ? "scene" : "template") +
                          " named \"" + name + "\"" +
@@ -331,25 +399,24 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
         merged = &pending.made.emplace_back(mergeSpec(kinds[kind], given));
     }
     const json& spec = merged != nullptr ? *merged : given;
-    if (spec.contains("name") && !spec["name"].is_string()) {
-        throw SceneError(where(file, parentPath) + ": a name is a text, not " +
-                         spec["name"].dump());
+    const ObjectParts parts(spec);
+    if (parts.name != nullptr && !parts.name->is_string()) {
+        throw SceneError(where(file, parentPath) + ": a name is a text, not " + parts.name->dump());
     }
-    std::string name = spec.value("name", std::string(GameObject::kDefaultName));
+    std::string name = parts.name != nullptr ? parts.name->get<std::string>()
+                                             : std::string(GameObject::kDefaultName);
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
-        if (!knownKey(it.key())) {
-            throw SceneError(where(file, path) + ": unknown key \"" + it.key() + "\"");
-        }
+    if (parts.unknown != nullptr) {
+        throw SceneError(where(file, path) + ": unknown key \"" + *parts.unknown + "\"");
     }
     GameObject& o = world.createObject(name, parent);
     created.push_back(&o);
     try {
-        if (spec.contains("tag")) {
-            o.setTag(spec["tag"].get<std::string>());
+        if (parts.tag != nullptr) {
+            o.setTag(parts.tag->get<std::string>());
         }
-        if (spec.contains("layer")) {
-            const json& layer = spec["layer"];
+        if (parts.layer != nullptr) {
+            const json& layer = *parts.layer;
             int n = -1;
             if (layer.is_string()) {
                 n = world.physics().layerByName(layer.get<std::string>());
@@ -362,13 +429,13 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             }
             o.layer_ = n;
         }
-        if (spec.contains("active")) {
-            o.setActiveWithoutHooks(spec["active"].get<bool>());
+        if (parts.active != nullptr) {
+            o.setActiveWithoutHooks(parts.active->get<bool>());
         }
         SceneReader reader(world, created);
-        if (spec.contains("position")) {
+        if (parts.position != nullptr) {
             Vec3 p;
-            const json& v = spec["position"];
+            const json& v = *parts.position;
             if (v.is_array() && v.size() == 2) {
                 p = {fields::number(v[0]), fields::number(v[1]), 0.0f};
             } else {
@@ -376,8 +443,8 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             }
             o.transform().setLocalPosition(p);
         }
-        if (spec.contains("rotation")) {
-            const json& v = spec["rotation"];
+        if (parts.rotation != nullptr) {
+            const json& v = *parts.rotation;
             Quat q;
             if (v.is_number()) {
                 q = Quat::fromEulerZ(fields::number(v));
@@ -386,8 +453,8 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             }
             o.transform().setLocalRotation(q);
         }
-        if (spec.contains("scale")) {
-            const json& v = spec["scale"];
+        if (parts.scale != nullptr) {
+            const json& v = *parts.scale;
             Vec3 s{1, 1, 1};
             if (v.is_number()) {
                 const float k = fields::number(v);
@@ -404,33 +471,34 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
     } catch (const std::exception& e) {
         throw SceneError(where(file, path) + ": " + e.what());
     }
-    if (spec.contains("components")) {
-        for (const json& cspec : spec["components"]) {
-            if (!cspec.is_object() || !cspec.contains("type") || !cspec["type"].is_string()) {
+    if (parts.components != nullptr) {
+        for (const json& cspec : *parts.components) {
+            const auto type = cspec.is_object() ? cspec.find("type") : cspec.end();
+            if (!cspec.is_object() || type == cspec.end() || !type->is_string()) {
                 throw SceneError(where(file, path) + ": a component needs a \"type\"");
             }
-            std::string typeName = cspec["type"].get<std::string>();
-            const ComponentType* type = ComponentRegistry::instance().find(typeName);
-            if (type == nullptr) {
+            const std::string& typeName = type->get_ref<const std::string&>();
+            const ComponentType* registered = ComponentRegistry::instance().find(typeName);
+            if (registered == nullptr) {
                 throw SceneError(where(file, path) + ": unknown component type \"" + typeName +
                                  "\"");
             }
-            auto c = type->create();
-            c->type_ = type;
+            auto c = registered->create();
+            c->type_ = registered;
             c->owner_ = &o;
             PendingFields& fields = pending.fields.emplace_back(
                 PendingFields{c.get(), &cspec, json(), &file, path, {}});
-            if (spec.contains("set") && spec["set"].contains(typeName)) {
-                const json& set = spec["set"][typeName];
-                for (auto it = set.begin(); it != set.end(); ++it) {
+            const auto set = parts.set != nullptr ? parts.set->find(typeName) : spec.end();
+            if (parts.set != nullptr && set != parts.set->end()) {
+                for (auto it = set->begin(); it != set->end(); ++it) {
                     fields.set(it.key(), it.value());
                 }
             }
             o.components_.push_back(std::move(c));
         }
     }
-    if (spec.contains("children")) {
-        for (const json& child : spec["children"]) {
+    if (parts.children != nullptr) {
+        for (const json& child : *parts.children) {
             createFromSpec(world, child, kinds, &o, file, path, pending, created);
         }
     }

@@ -36,7 +36,7 @@ class SceneLibrary {
     // file's name) even where nothing includes it: what a content check needs.
     void readAll();
 
-    bool has(const std::string& scene) const { return scenes_.count(scene) > 0; }
+    bool has(const std::string& scene) const;
     std::vector<std::string> sceneNames() const;
     const std::string& fileOf(const std::string& sceneOrTemplate) const;
 
@@ -78,10 +78,18 @@ class SceneLibrary {
     void buildUnchecked(World& target, const std::string& scene, std::vector<GameObject*>& created,
                         std::vector<GameObject*>& roots) const;
 
+    // Lists the build's generated scenes, the first time a name is not found among the others.
+    void listGenerated() const;
+
     World& world_;
-    std::map<std::string, Source> scenes_;
-    std::map<std::string, Source> templates_;
-    std::vector<std::string> listed_;  // the files indexed unparsed, in the order they were found
+    // Looking a name up may list the generated scenes, so the lists change under const calls.
+    mutable std::map<std::string, Source> scenes_;
+    mutable std::map<std::string, Source> templates_;
+    // The files indexed unparsed, in the order they were found.
+    mutable std::vector<std::string> listed_;
+    // The build's folder of generated scenes while it is not listed yet: hundreds of levels, which
+    // a run that plays the hand-made ones never needs.
+    mutable std::string unlistedGenerated_;
 };
 
 }  // namespace engine
