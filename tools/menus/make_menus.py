@@ -309,10 +309,10 @@ def level_menu():
         {"type": "WorldHolder"}], "children": tiles}
     arrows = []
     for k in range(9):
-        arrows.append(button("Right%d" % k, "", (335, -130), (120, 120),
+        arrows.append(button("Right%d" % k, "", (335, -150), (120, 120),
                              handler("SceneLoader", "SceneLoader", "AnimatorGoRight", str(k)),
                              sprite="UI/arrowRight", anchor=(0.5, 1), active=False))
-        arrows.append(button("Left%d" % k, "", (-335, -130), (120, 120),
+        arrows.append(button("Left%d" % k, "", (-335, -150), (120, 120),
                              handler("SceneLoader", "SceneLoader", "AnimatorGoLeft", str(k)),
                              sprite="UI/arrowLeft", anchor=(0.5, 1), active=False))
     header = {"name": "Header", "layer": "UI", "components": [
@@ -320,12 +320,12 @@ def level_menu():
         {"type": "WorldHeader", "panel": "Canvas/World Holder", "title": "Canvas/Header/Title/Face",
          "titleShadow": "Canvas/Header/Title", "subtitle": "Canvas/Header/Subtitle"}],
         "children": [
-            node("Bar", [rect((0.5, 1), (0, -150), (1080, 300)), image("UI/headerBar")]),
-            button("HomeButton", "", (-468, -110), (100, 100),
+            node("Bar", [rect((0.5, 1), (0, -170), (1080, 340)), image("UI/headerBar")]),
+            button("HomeButton", "", (-468, -130), (100, 100),
                    handler("SceneLoader", "SceneLoader", "LoadMainMenu"), sprite="UI/homeButton",
                    anchor=(0.5, 1)),
-            label("Title", "WORLD 1", 84, (0, -125), 548, anchor=(0.5, 1)),
-            node("Subtitle", [rect((0.5, 1), (0, -215), (600, 60)),
+            label("Title", "WORLD 1", 84, (0, -145), 548, anchor=(0.5, 1)),
+            node("Subtitle", [rect((0.5, 1), (0, -235), (600, 60)),
                               text("Levels 1 - 50", 42, SOFT, bold=False)])] + arrows}
     canvas = {"name": "Canvas", "layer": "UI",
               "components": [{"type": "Canvas", "order": 0}, rect(stretch=True)],
@@ -474,9 +474,9 @@ def level_flow():
         button("LevelsButton", "LEVELS", (165, -320), (310, 140),
                handler(sl, "SceneLoader", "LoadFirstLevel"), font=56)]
     # Under RESUME, side by side: the options, and the way back to the level grid.
-    pause_buttons = [button("OptionsButton", "OPTIONS", (-155, -292), (290, 106),
+    pause_buttons = [button("OptionsButton", "OPTIONS", (-155, -205), (290, 106),
                             handler("OptionsHandler", "OptionsHandler", "OpenOptions"), font=50),
-                     button("LevelsButton", "LEVELS", (155, -292), (290, 106),
+                     button("LevelsButton", "LEVELS", (155, -205), (290, 106),
                             handler(sl, "SceneLoader", "LoadFirstLevel"), font=50)]
     write("level_flow.json", {
         "template": "Level Flow",

@@ -105,6 +105,44 @@ TEST_F(MenuWindowTest, TheGridWithStarsAndALockedLevelThatAClickDoesNotOpen) {
     EXPECT_EQ(w.scene(), "Level 8");
 }
 
+// The grid scrolls under its header: at any stop, the strip between the header's text and the top
+// row must show only the header and the backdrop, never the bottom of the row above.
+TEST_F(MenuWindowTest, NoPartOfTheRowAboveShowsUnderTheGridHeader) {
+    auto stripUnderTheHeader = [this](int completed, const std::string& name) {
+        menutest::MenuWorld& w = start("Main Menu");
+        w.saveRecord([completed](SaveState& s) {
+            s.numOfCompLevels = completed;
+            for (int n = 0; n < completed; ++n) {
+                s.numOfStarsPerLevel[n] = 3;
+            }
+        });
+        openWindow(w.world());
+        frames(3);
+        w.click("PlayButton");
+        frames(10);
+        EXPECT_EQ(w.scene(), "Level Menu");
+        shoot(name);
+        return outputtest::Picture(outputtest::screenshotDir() + "/window-" + name + ".png");
+    };
+    // With nothing done the top row is the first, so nothing can stand above it; 48 done open the
+    // grid where world 2's arrow leads, with the lit row of levels 45 to 48 just above the top.
+    const outputtest::Picture first = stripUnderTheHeader(0, "grid-top");
+    closeWindow();
+    const outputtest::Picture scrolled = stripUnderTheHeader(48, "grid-world-2");
+    ASSERT_TRUE(first.loaded());
+    ASSERT_TRUE(scrolled.loaded());
+    int differing = 0;
+    // Canvas 270 to 340 from the top: under the subtitle, above the top row's tiles (346).
+    for (int y = 135; y < 170; ++y) {
+        for (int x = 0; x < gamewindow::kWidth; ++x) {
+            const float fx = static_cast<float>(x);
+            const float fy = static_cast<float>(y);
+            differing += first.at(fx, fy).near(scrolled.at(fx, fy), 12) ? 0 : 1;
+        }
+    }
+    EXPECT_LT(differing, 20) << "the row above the top one shows under the header";
+}
+
 TEST_F(MenuWindowTest, TheAdvertScreenAndALevelsPanels) {
     menutest::MenuWorld& w = start("Level 1");
     std::string warning;
