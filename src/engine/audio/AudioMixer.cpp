@@ -96,6 +96,15 @@ bool AudioMixer::musicPlaying() const {
 
 void AudioMixer::mix(int16_t* out, size_t frames) {
     std::lock_guard<std::mutex> lock(mutex_);
+    const bool soundsPlay = std::any_of(channels_.begin(), channels_.end(), [](const Channel& c) {
+        return c.sound != nullptr && !c.paused;
+    });
+    if (!soundsPlay) {
+        // Most buffers hold the music alone, or nothing (a paused game with the music off): they
+        // skip the sum in floats, so the sound thread stays cheap however often it wakes.
+        mixMusicAlone(out, frames);
+        return;
+    }
     sum_.assign(frames * kMixChannels, 0.0f);
     for (Channel& c : channels_) {
         if (c.sound != nullptr && !c.paused) {
@@ -137,13 +146,15 @@ void AudioMixer::mixChannel(Channel& c, size_t frames) {
     }
 }
 
-void AudioMixer::mixMusic(size_t frames) {
-    musicBuffer_.resize(frames * kMixChannels);
+size_t AudioMixer::readMusic(int16_t* to, size_t frames) {
+    if (music_ == nullptr || musicPaused_) {
+        return 0;
+    }
     size_t done = 0;
     // A stream that gives nothing even from its start must not keep the loop going.
     bool rewound = false;
     while (done < frames) {
-        size_t got = music_->read(musicBuffer_.data() + done * kMixChannels, frames - done);
+        size_t got = music_->read(to + done * kMixChannels, frames - done);
         done += got;
         if (done == frames) {
             break;
@@ -154,10 +165,28 @@ void AudioMixer::mixMusic(size_t frames) {
         }
         rewound = true;
     }
+    return done;
+}
+
+void AudioMixer::mixMusic(size_t frames) {
+    musicBuffer_.resize(frames * kMixChannels);
+    const size_t done = readMusic(musicBuffer_.data(), frames);
     float* to = sum_.data();
     for (size_t i = 0; i < done * kMixChannels; ++i) {
         to[i] += musicVolume_ * static_cast<float>(musicBuffer_[i]);
     }
+}
+
+void AudioMixer::mixMusicAlone(int16_t* out, size_t frames) {
+    const size_t samples = readMusic(out, frames) * kMixChannels;
+    // The same rounding as the sum in floats, so a buffer sounds alike whichever way it was mixed.
+    if (musicVolume_ != 1.0f) {
+        for (size_t i = 0; i < samples; ++i) {
+            float v = musicVolume_ * static_cast<float>(out[i]);
+            out[i] = static_cast<int16_t>(v + (v < 0.0f ? -0.5f : 0.5f));
+        }
+    }
+    std::fill(out + samples, out + frames * kMixChannels, int16_t{0});
 }
 
 }  // namespace engine

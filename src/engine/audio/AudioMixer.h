@@ -49,6 +49,9 @@ class AudioMixer {
     bool valid(int channel) const { return channel >= 0 && channel < kChannels; }
     void mixChannel(Channel& c, size_t frames);
     void mixMusic(size_t frames);
+    // Reads up to `frames` frames of the music into `to`, looping or ending it at its end.
+    size_t readMusic(int16_t* to, size_t frames);
+    void mixMusicAlone(int16_t* out, size_t frames);
 
     mutable std::mutex mutex_;
     std::array<Channel, kChannels> channels_;

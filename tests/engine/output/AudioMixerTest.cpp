@@ -125,4 +125,25 @@ TEST(AudioMixer, MusicLoopsIsSilencedAtOnceAndGivesWayToTheNextTrack) {
     EXPECT_FALSE(mixer.musicPlaying()) << "an empty looping track stops instead of spinning";
 }
 
+// Music alone is copied without the sum of the sounds: it must come out sample for sample as it
+// does beside a sound, and a track that ends inside a buffer leaves silence after it.
+TEST(AudioMixer, MusicAloneComesOutAsItDoesBesideASound) {
+    for (const float volume : {1.0f, 0.3f}) {
+        int rewinds = 0;
+        AudioMixer alone;
+        alone.playMusic(std::make_unique<CountingTrack>(700, &rewinds), volume, false);
+        AudioMixer beside;
+        beside.playMusic(std::make_unique<CountingTrack>(700, &rewinds), volume, false);
+        beside.play(tone(4000), 0.0f, false);
+        std::vector<int16_t> a(1024 * kMixChannels, 1);
+        std::vector<int16_t> b(1024 * kMixChannels, 1);
+        alone.mix(a.data(), 1024);
+        beside.mix(b.data(), 1024);
+        EXPECT_EQ(a, b) << "at volume " << volume;
+        EXPECT_NE(a[0], 0);
+        EXPECT_EQ(a[700 * kMixChannels], 0) << "silence after the end of the track";
+        EXPECT_EQ(a.back(), 0);
+    }
+}
+
 }  // namespace
