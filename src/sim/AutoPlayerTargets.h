@@ -100,8 +100,10 @@ class TaggedObjects {
   public:
     explicit TaggedObjects(std::string tag) : tag_(std::move(tag)) {}
     const std::vector<engine::Ref<engine::GameObject>>& get(engine::World& world);
+    // Forgets the list, so the next call looks the tag up afresh whatever the count then is.
     void clear() {
         objects_.clear();
+        count_ = -1;
         world_ = nullptr;
     }
 

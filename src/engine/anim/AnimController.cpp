@@ -1,9 +1,11 @@
 #include "engine/anim/AnimController.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "engine/anim/AnimJson.h"
 #include "engine/resources/QuickJson.h"
+#include "engine/resources/SharedParses.h"
 
 namespace engine {
 
@@ -67,34 +69,35 @@ AnimTransition parseTransition(const json& doc, const AnimatorController& c,
     return t;
 }
 
-json readFile(const std::string& contentDir, const std::string& path, std::string& file) {
+std::string readText(const std::string& contentDir, const std::string& path, std::string& file) {
     file = contentDir + "/anim/" + path + ".json";
     std::ifstream in(file);
     if (!in) {
         throw AnimContentError("no animation file \"" + path + "\" (" + file + ")");
     }
-    try {
-        return parseJsonStream(in);
-    } catch (const std::exception& e) {
-        throw AnimContentError(file + ": not valid JSON: " + e.what());
-    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
-// Documents stay shared while anything uses them, so a scene of many panels reads each file once.
+// Every level start builds the same panels from the same files, so what a file's text makes is
+// kept for the whole process.
 template <class T>
 std::shared_ptr<const T> cached(const std::string& contentDir, const std::string& path,
                                 std::shared_ptr<const T> (*parse)(const json&,
                                                                   const std::string&)) {
-    static std::map<std::string, std::weak_ptr<const T>> cache;
+    static SharedParses<T> made;
     std::string file;
-    std::string key = contentDir + "/anim/" + path;
-    if (auto hit = cache[key].lock()) {
-        return hit;
-    }
-    json doc = readFile(contentDir, path, file);
-    auto made = parse(doc, file);
-    cache[key] = made;
-    return made;
+    const std::string text = readText(contentDir, path, file);
+    return made.get(file, text, [&] {
+        json doc;
+        try {
+            doc = parseJsonText(text);
+        } catch (const std::exception& e) {
+            throw AnimContentError(file + ": not valid JSON: " + e.what());
+        }
+        return parse(doc, file);
+    });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -20,6 +21,7 @@ class World;
 class GameObject {
   public:
     static constexpr const char* kDefaultName = "New Game Object";
+    static constexpr const char* kDefaultTag = "Untagged";
 
     GameObject(World& world, std::string name, uint64_t id);
     ~GameObject();
@@ -33,7 +35,7 @@ class GameObject {
     void setName(const std::string& name);
     const std::string& tag() const { return tag_; }
     void setTag(const std::string& tag);
-    bool compareTag(const std::string& tag) const { return tag_ == tag; }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void setLayer(int layer);
 
@@ -99,7 +101,7 @@ class GameObject {
     World& world_;
     uint64_t id_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_ = kDefaultTag;
     int layer_ = 0;
     bool active_ = true;
     bool activeInHierarchy_ = true;  // cached: look-ups test it dozens of times a frame

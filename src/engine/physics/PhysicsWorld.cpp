@@ -222,14 +222,41 @@ void PhysicsWorld::queue(Record& r) {
 }
 
 void PhysicsWorld::objectChanged(GameObject& o) {
+    // A body being written back is looked at every step anyway.
+    if (&o == writingBack_) {
+        return;
+    }
     auto it = records_.find(&o);
     if (it != records_.end()) {
         queue(*it->second);
     }
 }
 
+PhysicsWorld::Role PhysicsWorld::roleOf(Component& c) {
+    // A component's class settles its role, so the casts run once per class, not per component.
+    const void* key = c.exactKey();
+    if (key != nullptr) {
+        auto it = roles_.find(key);
+        if (it != roles_.end()) {
+            return it->second;
+        }
+    }
+    const Role role = dynamic_cast<Rigidbody2D*>(&c) != nullptr  ? Role::Body
+                      : dynamic_cast<Collider2D*>(&c) != nullptr ? Role::Collider
+                                                                 : Role::None;
+    if (key != nullptr) {
+        roles_.emplace(key, role);
+    }
+    return role;
+}
+
 void PhysicsWorld::addComponent(Component& c) {
-    if (auto* rb = dynamic_cast<Rigidbody2D*>(&c)) {
+    const Role role = roleOf(c);
+    if (role == Role::None) {
+        return;
+    }
+    if (role == Role::Body) {
+        auto* rb = static_cast<Rigidbody2D*>(&c);
         Record& r = recordFor(c.gameObject());
         if (r.rigidbody == nullptr) {
             auto at =
@@ -240,7 +267,8 @@ void PhysicsWorld::addComponent(Component& c) {
         r.rigidbody = rb;
         rb->physics_ = this;
         r.rebuildBody = true;
-    } else if (auto* col = dynamic_cast<Collider2D*>(&c)) {
+    } else {
+        auto* col = static_cast<Collider2D*>(&c);
         Record& r = recordFor(c.gameObject());
         r.colliders.push_back(col);
         col->physics_ = this;
@@ -488,6 +516,7 @@ void PhysicsWorld::step(float dt) {
             continue;
         }
         b2Vec2 bp = r->body->GetPosition();
+        writingBack_ = r->object;
         Transform& t = r->object->transform();
         Vec3 p = t.position();
         t.setPosition({bp.x, bp.y, p.z});
@@ -501,6 +530,7 @@ void PhysicsWorld::step(float dt) {
         r->syncedPosition = {written.x, written.y};
         r->syncedStamp = t.poseStamp();
     }
+    writingBack_ = nullptr;
 }
 
 std::vector<ContactEvent> PhysicsWorld::takeContacts() {

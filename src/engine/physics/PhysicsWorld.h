@@ -77,6 +77,8 @@ class PhysicsWorld {
     class Listener;
     class Filter;
 
+    enum class Role { None, Body, Collider };
+    Role roleOf(Component& c);
     Record& recordFor(GameObject& o);
     void syncRecord(Record& r);
     void buildBody(Record& r);
@@ -97,6 +99,9 @@ class PhysicsWorld {
     std::array<uint32_t, kLayers> collideMask_;
     std::unordered_map<std::string, int> layerNames_;
     std::vector<ContactEvent> contacts_;
+    std::unordered_map<const void*, Role> roles_;
+    const GameObject* writingBack_ = nullptr;  // the object whose body's pose is being written back
+                                               // // by the key of a component's own class
 };
 
 }  // namespace engine

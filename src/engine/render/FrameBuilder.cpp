@@ -105,7 +105,9 @@ void addParticles(const ParticleSystem& ps, const ViewLayout& layout, std::vecto
                        ? float(sprite->width) / float(sprite->height)
                        : 1.0f;
     for (const auto& p : ps.particles()) {
-        if (p.color.a <= 0.0f || p.size <= 0.0f) {
+        const Color color = ps.colorOf(p);
+        const float size = ps.sizeOf(p);
+        if (color.a <= 0.0f || size <= 0.0f) {
             continue;
         }
         DrawItem item;
@@ -113,10 +115,10 @@ void addParticles(const ParticleSystem& ps, const ViewLayout& layout, std::vecto
         item.sprite = sprite;
         // A particle's picture points its top along the particle's heading.
         item.angle = 90.0f - p.rotation * 57.29578f;
-        float height = p.size * ppu;
+        float height = size * ppu;
         item.dst =
             centred(layout.worldToPixel(origin + p.position), height * aspect, height, false);
-        item.color = p.color;
+        item.color = color;
         if (visible(item.dst, layout.view())) {
             out.push_back(std::move(item));
         }

@@ -14,6 +14,7 @@ namespace engine {
 // with a lifetime, a speed in a random direction within a cone, gravity, and a size and colour that
 // go from their start to their end values over its life (the end colour tints the start colour).
 // The simulation runs in scaled time with the frame; headless runs keep it, so state can be tested.
+// A particle's size and colour follow from its age, so they are worked out only when asked for.
 // With worldSpace off, particle positions are relative to the emitter and follow it.
 class ParticleSystem final : public Component {
   public:
@@ -22,12 +23,14 @@ class ParticleSystem final : public Component {
         Vec2 velocity;
         float age = 0.0f;
         float lifetime = 1.0f;
-        float size = 0.1f;
         float rotation = 0.0f;  // heading in radians
-        Color color;
         Color startColor;
         float sizeScale = 1.0f;  // the emitter's scale when the particle left it
     };
+
+    // A particle's size and colour at its age: from their start values to their end ones.
+    float sizeOf(const Particle& p) const;
+    Color colorOf(const Particle& p) const;
 
     Color startColor() const { return startColor_; }
     void setStartColor(Color c) { startColor_ = c; }

@@ -36,8 +36,27 @@ void ParticleSystem::onEnable() {
     }
 }
 
+namespace {
+// How far a particle is through its life, from 0 to 1.
+float lifeShare(const ParticleSystem::Particle& p) {
+    return p.lifetime > 0.0f ? std::min(p.age / p.lifetime, 1.0f) : 1.0f;
+}
+}  // namespace
+
+float ParticleSystem::sizeOf(const Particle& p) const {
+    return (sizeStart_ + (sizeEnd_ - sizeStart_) * lifeShare(p)) * p.sizeScale;
+}
+
+Color ParticleSystem::colorOf(const Particle& p) const {
+    const float t = lifeShare(p);
+    auto tint = [t](float end) { return 1.0f + (end - 1.0f) * t; };
+    return {p.startColor.r * tint(endColor_.r), p.startColor.g * tint(endColor_.g),
+            p.startColor.b * tint(endColor_.b), p.startColor.a * tint(endColor_.a)};
+}
+
 void ParticleSystem::play() {
     playing_ = true;
+    resumeUpdates();
     emitDebt_ = 0.0f;
     if (burst_ > 0) {
         emit(burst_);
@@ -55,6 +74,8 @@ void ParticleSystem::emit(int count) {
         random_.setSeed(gameObject().id() * 2654435761u + 1);
         seeded_ = true;
     }
+    // Particles age in the per-frame calls, which a spent system has left.
+    resumeUpdates();
     Vec3 origin = transform().position();
     Vec3 up = transform().up();
     float base = std::atan2(up.y, up.x);
@@ -69,9 +90,7 @@ void ParticleSystem::emit(int count) {
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
         p.lifetime = lifetime_ > 0.0f ? lifetime_ : 0.0f;
         p.sizeScale = sizeScale;
-        p.size = sizeStart_ * sizeScale;
         p.rotation = angle;
-        p.color = startColor_;
         p.startColor = startColor_;
         particles_.push_back(p);
     }
@@ -79,7 +98,8 @@ void ParticleSystem::emit(int count) {
 
 void ParticleSystem::update() {
     if (!playing_ && particles_.empty()) {
-        return;  // a spent burst costs nothing until it plays again
+        pauseUpdates();  // a spent burst costs nothing until it plays or emits again
+        return;
     }
     float dt = world().time().deltaTime();
     if (playing_ && rate_ > 0.0f) {
@@ -97,11 +117,6 @@ void ParticleSystem::update() {
         p.age += dt;
         p.velocity.y -= gravity_ * dt;
         p.position += p.velocity * dt;
-        float t = p.lifetime > 0.0f ? std::min(p.age / p.lifetime, 1.0f) : 1.0f;
-        p.size = (sizeStart_ + (sizeEnd_ - sizeStart_) * t) * p.sizeScale;
-        auto tint = [t](float end) { return 1.0f + (end - 1.0f) * t; };
-        p.color = {p.startColor.r * tint(endColor_.r), p.startColor.g * tint(endColor_.g),
-                   p.startColor.b * tint(endColor_.b), p.startColor.a * tint(endColor_.a)};
     }
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                     [](const Particle& p) { return p.age >= p.lifetime; }),

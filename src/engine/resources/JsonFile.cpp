@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/resources/QuickJson.h"
+#include "engine/resources/SharedParses.h"
 
 namespace engine {
 
@@ -112,7 +113,10 @@ nlohmann::json parseLimitedJson(const std::string& text) {
     }
 }
 
-nlohmann::json readJsonFile(const std::string& path) {
+namespace {
+
+// The whole text of a content file; throws JsonFileError naming the file.
+std::string readContentText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw JsonFileError(path + ": cannot be read");
@@ -124,20 +128,36 @@ nlohmann::json readJsonFile(const std::string& path) {
     if (size < 0 || !in) {
         throw JsonFileError(path + ": cannot be read");
     }
+    if (static_cast<uint64_t>(size) > JsonLimits::kMaxBytes) {
+        throw JsonFileError(path + ": is " + std::to_string(size) + " bytes, more than the " +
+                            std::to_string(JsonLimits::kMaxBytes) + " a content file may hold");
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), size);
+    if (in.gcount() != size) {
+        throw JsonFileError(path + ": cannot be read");
+    }
+    return text;
+}
+
+nlohmann::json parseContentText(const std::string& path, const std::string& text) {
     try {
-        if (static_cast<uint64_t>(size) > JsonLimits::kMaxBytes) {
-            throw JsonFileError("is " + std::to_string(size) + " bytes, more than the " +
-                                std::to_string(JsonLimits::kMaxBytes) + " a content file may hold");
-        }
-        std::string text(static_cast<size_t>(size), '\0');
-        in.read(text.data(), size);
-        if (in.gcount() != size) {
-            throw JsonFileError("cannot be read");
-        }
         return parseLimitedJson(text);
     } catch (const JsonFileError& e) {
         throw JsonFileError(path + ": " + e.what());
     }
+}
+
+}  // namespace
+
+nlohmann::json readJsonFile(const std::string& path) {
+    return parseContentText(path, readContentText(path));
+}
+
+std::shared_ptr<const nlohmann::json> readJsonFileShared(const std::string& path) {
+    static SharedParses<nlohmann::json> parsed;
+    const std::string text = readContentText(path);
+    return parsed.get(path, text, [&] { return parseContentText(path, text); });
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -30,5 +31,9 @@ nlohmann::json parseLimitedJson(const std::string& text);
 
 // Reads and parses a JSON file within the limits; throws JsonFileError naming the file.
 nlohmann::json readJsonFile(const std::string& path);
+
+// The same, parsed once for the whole process while the file's text stays the same: for content
+// that every world of a run reads again (the templates all levels include).
+std::shared_ptr<const nlohmann::json> readJsonFileShared(const std::string& path);
 
 }  // namespace engine

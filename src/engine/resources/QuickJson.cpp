@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdint>
 #include <istream>
-#include <iterator>
 #include <string>
 
 #include "engine/resources/JsonFile.h"
@@ -341,7 +340,16 @@ std::optional<json> parseJsonQuickly(std::string_view text, int maxDepth) {
 namespace engine {
 
 nlohmann::json parseJsonStream(std::istream& in) {
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // Read in blocks: a character at a time through the stream costs more than the parse.
+    std::string text;
+    char block[16384];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        text.append(block, static_cast<size_t>(in.gcount()));
+    }
+    return parseJsonText(text);
+}
+
+nlohmann::json parseJsonText(const std::string& text) {
     if (auto quick = parseJsonQuickly(text, JsonLimits::kMaxDepth)) {
         return std::move(*quick);
     }

@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -15,8 +16,10 @@ namespace engine {
 // nothing, and the caller parses the text the slow way, which also says what is wrong.
 std::optional<nlohmann::json> parseJsonQuickly(std::string_view text, int maxDepth);
 
-// Reads the rest of the stream and parses it, quickly where it can; throws what
-// nlohmann::json::parse throws for a text that is not JSON.
+// Parses the text, quickly where it can; throws what nlohmann::json::parse throws for a text that
+// is not JSON.
+nlohmann::json parseJsonText(const std::string& text);
+// The same for the rest of the stream.
 nlohmann::json parseJsonStream(std::istream& in);
 
 }  // namespace engine

@@ -3,11 +3,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
 #include "engine/resources/QuickJson.h"
+#include "engine/resources/SharedParses.h"
 
 namespace engine {
 
@@ -15,10 +20,16 @@ namespace fs = std::filesystem;
 
 namespace {
 // Reads the pixel size from a PNG header, so that headless runs know sprite sizes without decoding.
+// A level start asks for dozens of pictures, so this reads the header without a stream object.
 bool pngSize(const std::string& file, int& width, int& height) {
-    std::ifstream in(file, std::ios::binary);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
     unsigned char header[24];
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
+    const ssize_t got = ::read(fd, header, sizeof header);
+    ::close(fd);
+    if (got != static_cast<ssize_t>(sizeof header)) {
         return false;
     }
     auto be32 = [&](int at) {
@@ -40,7 +51,8 @@ std::string lastPart(const std::string& path) {
 }  // namespace
 
 struct Resources::Documents {
-    std::map<std::string, nlohmann::json> manifest;
+    using Manifest = std::map<std::string, nlohmann::json>;
+    std::shared_ptr<const Manifest> manifest = std::make_shared<const Manifest>();
     std::map<std::string, std::optional<nlohmann::json>> settings;
 };
 
@@ -60,11 +72,19 @@ void Resources::loadSpriteManifest() {
     if (!in) {
         return;
     }
+    std::stringstream text;
+    text << in.rdbuf();
+    // The same build's manifest for every world of a run.
+    static SharedParses<Documents::Manifest> parsed;
     try {
-        nlohmann::json doc = parseJsonStream(in);
-        for (auto it = doc.begin(); it != doc.end(); ++it) {
-            documents_->manifest[it.key()] = it.value();
-        }
+        documents_->manifest = parsed.get(assetDir_, text.str(), [&text] {
+            nlohmann::json doc = parseJsonText(text.str());
+            Documents::Manifest manifest;
+            for (auto it = doc.begin(); it != doc.end(); ++it) {
+                manifest[it.key()] = std::move(it.value());
+            }
+            return manifest;
+        });
     } catch (const std::exception& e) {
         Log::warn(std::string("resources: sprite manifest unreadable: ") + e.what());
     }
@@ -93,8 +113,8 @@ std::shared_ptr<const Sprite> Resources::sprite(const std::string& path) {
     auto sprite = std::make_shared<Sprite>();
     sprite->name = lastPart(path);
     sprite->path = path;
-    auto entry = documents_->manifest.find(path);
-    if (entry != documents_->manifest.end()) {
+    auto entry = documents_->manifest->find(path);
+    if (entry != documents_->manifest->end()) {
         sprite->file = assetDir_ + "/" + entry->second.value("file", path + ".png");
         sprite->pixelsPerUnit = entry->second.value("pixelsPerUnit", 100.0f);
     } else {

@@ -53,8 +53,13 @@ void World::hookFailed(Component& c, const char* hook, const char* what) {
 // ----- objects
 
 GameObject& World::createObject(const std::string& name, GameObject* parent) {
-    objects_.push_back(std::make_unique<GameObject>(*this, name, nextId_++));
+    return makeObject(name, GameObject::kDefaultTag, parent);
+}
+
+GameObject& World::makeObject(std::string name, const std::string& tag, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), nextId_++));
     GameObject& o = *objects_.back();
+    o.tag_ = tag;
     o.inScene_ = true;
     indexAdd(byName_, o.name_, &o);
     indexAdd(byTag_, o.tag_, &o);
@@ -80,7 +85,13 @@ void World::indexRemove(Index& index, const std::string& key, GameObject* o) {
     if (list == nullptr) {
         return;
     }
-    list->erase(std::remove(list->begin(), list->end(), o), list->end());
+    // The list is in id order, and an object's id never changes while it is listed.
+    auto at = std::lower_bound(
+        list->begin(), list->end(), o,
+        [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
+    if (at != list->end() && *at == o) {
+        list->erase(at);
+    }
 }
 
 void World::renameIndexed(GameObject& o, const std::string& oldName) {
@@ -143,11 +154,11 @@ int World::countWithTag(std::string_view tag) const {
     return n == nullptr ? 0 : *n;
 }
 
-GameObject& World::instantiateTree(GameObject& original, GameObject* parent,
-                                   std::unordered_map<GameObject*, GameObject*>& map) {
-    GameObject& copy = createObject(original.name(), nullptr);
-    map[&original] = &copy;
-    copy.setTag(original.tag());
+GameObject& World::instantiateTree(GameObject& original, GameObject* parent, std::string name,
+                                   CopyPairs& copies) {
+    // Made with its name and tag at once, so it is indexed once.
+    GameObject& copy = makeObject(std::move(name), original.tag(), nullptr);
+    copies.emplace_back(&original, &copy);
     copy.layer_ = original.layer_;
     Transform& t = copy.transform();
     t.localPosition_ = original.transform().localPosition_;
@@ -159,7 +170,7 @@ GameObject& World::instantiateTree(GameObject& original, GameObject* parent,
     }
     copy.setActiveWithoutHooks(original.active_);
     for (GameObject* child : original.transform().children()) {
-        instantiateTree(*child, &copy, map);
+        instantiateTree(*child, &copy, child->name(), copies);
     }
     return copy;
 }
@@ -170,25 +181,25 @@ GameObject& World::instantiate(GameObject& original) {
 }
 
 GameObject& World::instantiate(GameObject& original, Vec3 position, Quat rotation) {
-    std::unordered_map<GameObject*, GameObject*> map;
-    GameObject& root = instantiateTree(original, nullptr, map);
-    root.setName(original.name() + "(Clone)");
+    CopyPairs copies;
+    GameObject& root = instantiateTree(original, nullptr, original.name() + "(Clone)", copies);
     root.transform().setPosition(position);
     root.transform().setRotation(rotation);
-    auto remap = [&map](GameObject* o) {
-        auto it = map.find(o);
-        return it == map.end() ? o : it->second;
+    // References into the copied tree are redirected to the copies, found by original.
+    CopyPairs byOriginal = copies;
+    std::sort(byOriginal.begin(), byOriginal.end());
+    const std::function<GameObject*(GameObject*)> remap = [&byOriginal](GameObject* o) {
+        auto it =
+            std::lower_bound(byOriginal.begin(), byOriginal.end(), o,
+                             [](const auto& pair, GameObject* key) { return pair.first < key; });
+        return it != byOriginal.end() && it->first == o ? it->second : o;
     };
-    // Components first without fields, so references between the copies can be redirected.
+    // Components first without fields, so references between the copies can be redirected; they
+    // are made in the originals' creation order.
+    std::sort(copies.begin(), copies.end(),
+              [](const auto& a, const auto& b) { return a.first->id() < b.first->id(); });
     std::vector<std::pair<Component*, Component*>> pairs;
-    std::vector<GameObject*> originals;
-    for (auto& entry : map) {
-        originals.push_back(entry.first);
-    }
-    std::sort(originals.begin(), originals.end(),
-              [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
-    for (GameObject* from : originals) {
-        GameObject* to = map[from];
+    for (auto& [from, to] : copies) {
         for (auto& c : from->components()) {
             const ComponentType* type = c->type();
             if (type == nullptr) {
@@ -350,9 +361,11 @@ void World::removeNow(GameObject& o) {
     indexRemove(byName_, o.name_, &o);
     indexRemove(byTag_, o.tag_, &o);
     ++lookupEpoch_;
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [&o](const auto& p) { return p.get() == &o; });
-    if (it != objects_.end()) {
+    // Objects are kept in creation order, which is the order of their ids.
+    auto it = std::lower_bound(
+        objects_.begin(), objects_.end(), o.id(),
+        [](const std::unique_ptr<GameObject>& p, uint64_t id) { return p->id() < id; });
+    if (it != objects_.end() && it->get() == &o) {
         objects_.erase(it);
     }
 }

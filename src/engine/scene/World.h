@@ -164,8 +164,11 @@ class World {
     struct RunningRoutine;
     using Index = StringIndex<std::vector<GameObject*>>;
 
-    GameObject& instantiateTree(GameObject& original, GameObject* parent,
-                                std::unordered_map<GameObject*, GameObject*>& map);
+    // Each original object of a copied tree beside its copy, in the order they were made.
+    using CopyPairs = std::vector<std::pair<GameObject*, GameObject*>>;
+    GameObject& makeObject(std::string name, const std::string& tag, GameObject* parent);
+    GameObject& instantiateTree(GameObject& original, GameObject* parent, std::string name,
+                                CopyPairs& copies);
     void hookFailed(Component& c, const char* hook, const char* what);
     // Visits the components of every object that is active, in creation order; objects created
     // during the visit wait for the next one.

@@ -75,6 +75,13 @@ void SaveManager::onDestroy() {
 void SaveManager::Load() {
     std::optional<std::string> text;
     try {
+        // Every component that starts reads the record; while the store holds the text parsed
+        // last, nothing is copied or parsed.
+        if (parsed_ && world().store().holds(kSaveKey, parsedText_)) {
+            readFailed_ = false;
+            state = parsedState_;
+            return;
+        }
         text = world().store().get(kSaveKey);
     } catch (const engine::StoreError& e) {
         if (!readFailed_) {
@@ -147,8 +154,19 @@ void SaveManager::readStored(const std::string& text) {
     parsed_ = true;
 }
 
+const std::string& SaveManager::serialized() const {
+    // A level start saves the unchanged record several times; writing out its 500 levels is the
+    // cost, so the text of the last state written out is kept.
+    if (!serializedValid_ || serializedState_ != state) {
+        serializedText_ = Helper::Serilaize(state);
+        serializedState_ = state;
+        serializedValid_ = true;
+    }
+    return serializedText_;
+}
+
 void SaveManager::Save() {
-    std::string text = Helper::Serilaize(state);
+    std::string text = serialized();
     if (readFailed_) {
         noteSaveFailure("the stored progress cannot be read");
         return;
@@ -159,7 +177,7 @@ void SaveManager::Save() {
     }
     try {
         // Scenes save the record as they open even when nothing changed; those write nothing.
-        if (world().store().get(kSaveKey) == text) {
+        if (world().store().holds(kSaveKey, text)) {
             rememberParsed(std::move(text));
             return;
         }
@@ -204,7 +222,7 @@ bool SaveManager::isSaved() const {
         return false;
     }
     try {
-        return world().store().get(kSaveKey) == Helper::Serilaize(state);
+        return world().store().holds(kSaveKey, serialized());
     } catch (const engine::StoreError&) {
         return false;
     }

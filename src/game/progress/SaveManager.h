@@ -47,6 +47,7 @@ class SaveManager final : public engine::Component {
 
   private:
     void readStored(const std::string& text);
+    const std::string& serialized() const;
     void keepUnreadable(const std::string& text, const std::string& reason);
     // Notes that the store holds `text`, written from state.
     void rememberParsed(std::string text);
@@ -64,5 +65,8 @@ class SaveManager final : public engine::Component {
     std::string unsavedText_;
     // The store could not be read, so nothing may be written over what it holds.
     bool readFailed_ = false;
+    mutable bool serializedValid_ = false;
+    mutable SaveState serializedState_;
+    mutable std::string serializedText_;
     std::vector<std::string> recordNotices_;
 };

@@ -132,16 +132,27 @@ TEST(Particles, SizeAndColourChangeOverTheirLife) {
     world.stepFrames(30);  // half a second
     ASSERT_EQ(ps->particles().size(), 5u);
     for (const auto& p : ps->particles()) {
-        EXPECT_NEAR(p.size, 0.5f, 0.02f);
-        EXPECT_NEAR(p.color.a, 0.5f, 0.02f);
-        EXPECT_FLOAT_EQ(p.color.r, 1.0f);  // the end colour tints; white keeps the hue
-        EXPECT_FLOAT_EQ(p.color.g, 0.0f);
+        EXPECT_NEAR(ps->sizeOf(p), 0.5f, 0.02f);
+        EXPECT_NEAR(ps->colorOf(p).a, 0.5f, 0.02f);
+        EXPECT_FLOAT_EQ(ps->colorOf(p).r, 1.0f);  // the end colour tints; white keeps the hue
+        EXPECT_FLOAT_EQ(ps->colorOf(p).g, 0.0f);
         float travelled = (p.position - engine::Vec2{1, 1}).magnitude();
         EXPECT_NEAR(travelled, 1.0f, 0.05f);
     }
     world.stepFrames(32);
     EXPECT_TRUE(ps->particles().empty());
     EXPECT_FALSE(ps->isPlaying());
+
+    // A spent system sits out the frames, and ages its particles again once it plays or emits.
+    for (bool replay : {true, false}) {
+        world.stepFrames(5);
+        replay ? ps->play() : ps->emit(5);
+        world.stepFrames(30);
+        ASSERT_EQ(ps->particles().size(), 5u) << replay;
+        EXPECT_NEAR(ps->sizeOf(ps->particles().front()), 0.5f, 0.02f) << replay;
+        world.stepFrames(32);
+        EXPECT_TRUE(ps->particles().empty()) << replay;
+    }
 }
 
 TEST(Particles, LocalParticlesFollowTheirEmitter) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/log/Log.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/services/MemoryGamesService.h"
+#include "engine/services/Services.h"
+#include "game/level/Ball.h"
+#include "game/scenes/Boot.h"
 #include "game/support/LevelWorld.h"
 #include "sim/AutoPlayer.h"
 #include "sim/AutoPlayerTargets.h"
@@ -87,6 +92,38 @@ TEST(AutoPlayer, AimsTheLaunchAndTheReboundsAtALoneBrick) {
         EXPECT_LT(frames, 60 * 8) << "the brick took " << frames / 60.0f << " s";
         EXPECT_EQ(level.counter().getLives(), 2);
     }
+}
+
+// One auto-player through two levels in one world: it sees the second level's ball at once and
+// launches it, though that level has as many balls as the first had when it was left.
+TEST(AutoPlayer, LaunchesTheBallOfEachLevelItIsGiven) {
+    engine::LogCapture quiet;
+    engine::MemoryGamesService games;
+    engine::Services services;
+    services.games = &games;
+    engine::World world;
+    world.setServices(&services);
+    bootInto(world, "Level 1");
+    sim::AutoPlayer player(1);
+    auto framesToLaunch = [&] {
+        for (int frame = 0; frame < 300; ++frame) {
+            engine::GameObject* ball = world.findWithTag("Ball");
+            if (ball != nullptr && ball->getComponent<Ball>()->getIsLaunched()) {
+                return frame;
+            }
+            player.beforeFrame(world);
+            world.step(1.0f / 60.0f);
+        }
+        return 300;
+    };
+    EXPECT_LT(framesToLaunch(), 300);
+    ASSERT_EQ(world.countWithTag("Ball"), 1);
+    player.letGo(world);
+    world.loadScene("Level 2");
+    world.step(1.0f / 60.0f);
+    ASSERT_EQ(world.activeSceneName(), "Level 2");
+    ASSERT_EQ(world.countWithTag("Ball"), 1);
+    EXPECT_LT(framesToLaunch(), 300) << "the second level's ball was never launched";
 }
 
 }  // namespace
