@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -193,6 +194,7 @@ class World {
     void runRoutines(bool endOfFrame);
     bool advanceRoutine(RunningRoutine& r, bool endOfFrame);
     void removePending();
+    void runTimedRemovals();
     void removeNow(GameObject& o);
     void performSceneLoad(const std::string& name, bool throwOnError);
     static void indexAdd(Index& index, const std::string& key, GameObject* o);
@@ -220,7 +222,10 @@ class World {
     uint64_t lookupEpoch_ = 0;
     uint64_t nextId_ = 1;
     std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> startsRunning_;  // the storage of the last list of starts run
+    std::vector<ContactEvent> contacts_;         // those of the step being delivered
     std::vector<std::pair<Ref<GameObject>, double>> timedRemovals_;
+    double nextTimedRemoval_ = std::numeric_limits<double>::infinity();  // the earliest listed
     std::vector<GameObject*> removals_;
     std::vector<Invocation> invocations_;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
