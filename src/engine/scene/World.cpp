@@ -98,12 +98,14 @@ void World::renameIndexed(GameObject& o, const std::string& oldName) {
     indexRemove(byName_, oldName, &o);
     indexAdd(byName_, o.name_, &o);
     ++lookupEpoch_;
+    ++firstMatchEpoch_;
 }
 
 void World::retagIndexed(GameObject& o, const std::string& oldTag) {
     indexRemove(byTag_, oldTag, &o);
     indexAdd(byTag_, o.tag_, &o);
     ++lookupEpoch_;
+    ++firstMatchEpoch_;
     if (o.activeInHierarchy_) {
         --activeByTag_[oldTag];
         ++activeByTag_[o.tag_];
@@ -113,6 +115,10 @@ void World::retagIndexed(GameObject& o, const std::string& oldTag) {
 void World::activeChanged(GameObject& o) {
     activeByTag_[o.tag_] += o.activeInHierarchy_ ? 1 : -1;
     ++lookupEpoch_;
+    // The objects of a copy being put together are newer than every other: none goes ahead.
+    if (!buildingCopy_) {
+        ++firstMatchEpoch_;
+    }
 }
 
 GameObject* World::find(std::string_view name) const {
@@ -183,7 +189,9 @@ GameObject& World::instantiate(GameObject& original) {
 GameObject& World::instantiate(GameObject& original, Vec3 position, Quat rotation) {
     CopyPairs copies;
     copies.reserve(1 + original.transform().children().size());
+    buildingCopy_ = true;
     GameObject& root = instantiateTree(original, nullptr, original.name() + "(Clone)", copies);
+    buildingCopy_ = false;
     root.transform().setPosition(position);
     root.transform().setRotation(rotation);
     // References into the copied tree are redirected to the copies, found by original.

@@ -75,6 +75,11 @@ class World {
     // created, removed, renamed, retagged, shown or hidden), so callers can keep a result while
     // it stands still.
     uint64_t lookupEpoch() const { return lookupEpoch_; }
+    // Moves with the changes that can make a look-up by name or tag find another object first
+    // while the one it found stays: a rename, a retag, an object shown or hidden. A new object
+    // comes after every older one, and a removed one is seen gone through its handle, so neither
+    // moves it.
+    uint64_t firstMatchEpoch() const { return firstMatchEpoch_; }
     // Every live object in creation order, active or not.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
@@ -220,6 +225,8 @@ class World {
     Index byTag_;
     StringIndex<int> activeByTag_;
     uint64_t lookupEpoch_ = 0;
+    uint64_t firstMatchEpoch_ = 0;
+    bool buildingCopy_ = false;  // while the objects of a copy are made, before any hook runs
     uint64_t nextId_ = 1;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> startsRunning_;  // the storage of the last list of starts run
