@@ -1,6 +1,10 @@
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <future>
 #include <memory>
+#include <optional>
+#include <string>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -9,9 +13,11 @@
 #include "AppOptions.h"
 #include "DesktopServices.h"
 #include "engine/app/Application.h"
+#include "engine/app/VideoStart.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/log/Log.h"
 #include "engine/log/LogFile.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
 #include "engine/store/DataFolder.h"
@@ -51,6 +57,68 @@ void printFrameStats(const engine::Application& app) {
         app.rendererName().c_str(), s.frames(), s.drawnFrames(), s.percentile(0.5),
         s.percentile(0.99), s.drawnPercentile(0.5), s.drawnPercentile(0.99));
 }
+// Everything the game holds for the run, made before its window opens.
+struct StartedGame {
+    std::unique_ptr<engine::LogFile> logFile;
+    std::unique_ptr<engine::LogRouting> logRouting;
+    std::unique_ptr<engine::SqliteStore> store;
+    std::string folder;
+    // No sound device yet: sources start as usual and sound once it opens after the first frame.
+    engine::SdlAudioBackend audio;
+    std::unique_ptr<DesktopServices> platform;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::PictureLoader> pictures;
+};
+
+// Opens the data folder, makes the world and boots it into the first scene, then asks for that
+// scene's pictures; prints the reason and gives the exit code when the game cannot start. It runs
+// on a worker while the main thread starts the video, so it touches nothing of the window; it
+// calls argumentsGood once the data folder and the level asked for are known to be fine.
+std::optional<int> startGame(const AppOptions& options, StartedGame& game,
+                             const std::function<void()>& argumentsGood) {
+    try {
+        game.folder = engine::DataFolder::prepare(options.dataDir);
+        // The game's lines go to the log file of the data folder; the terminal gets the warnings.
+        game.logFile = std::make_unique<engine::LogFile>(game.folder, "tessaroll");
+        game.logRouting = std::make_unique<engine::LogRouting>(game.logFile.get(), options.verbose);
+        game.store =
+            std::make_unique<engine::SqliteStore>(engine::DataFolder::storeFile(game.folder));
+    } catch (const engine::StoreError& e) {
+        std::fprintf(stderr, "tessaroll: the data folder cannot be used: %s\n", e.what());
+        return shell::kExitUnusableStore;
+    }
+    engine::WorldConfig config;
+    config.store = game.store.get();
+    config.audio = &game.audio;
+    if (options.contentDir) {
+        config.contentDir = *options.contentDir;
+    }
+    try {
+        game.platform = std::make_unique<DesktopServices>(*game.store, game.folder,
+                                                          config.contentDir, config.assetDir);
+    } catch (const std::runtime_error& e) {
+        // The games-service settings are content: bad ones are broken content.
+        std::fprintf(stderr, "tessaroll: %s\n", e.what());
+        return shell::kExitCannotRun;
+    }
+    game.world = std::make_unique<engine::World>(config);
+    if (auto unknown = shell::unknownSceneMessage(game.world->scenes(), options.level)) {
+        std::fprintf(stderr, "tessaroll: %s\n", unknown->c_str());
+        return shell::kExitBadArguments;
+    }
+    argumentsGood();
+    game.platform->install(*game.world);
+    try {
+        bootInto(*game.world, options.level);
+    } catch (const engine::SceneError& e) {
+        std::fprintf(stderr, "tessaroll: %s\n", e.what());
+        return shell::kExitCannotRun;
+    }
+    // The scene's pictures decode while the window opens.
+    game.pictures = engine::Application::preloadPictures(*game.world, options.width.value_or(0),
+                                                         options.height.value_or(0));
+    return std::nullopt;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,63 +140,61 @@ int main(int argc, char** argv) {
         std::printf("tessaroll %s\n", shell::kVersion);
         return shell::kExitDone;
     }
-    std::unique_ptr<engine::LogFile> logFile;
-    std::unique_ptr<engine::LogRouting> logRouting;
-    std::unique_ptr<engine::SqliteStore> store;
-    std::string folder;
-    try {
-        folder = engine::DataFolder::prepare(options.dataDir);
-        // The game's lines go to the log file of the data folder; the terminal gets the warnings.
-        logFile = std::make_unique<engine::LogFile>(folder, "tessaroll");
-        logRouting = std::make_unique<engine::LogRouting>(logFile.get(), options.verbose);
-        store = std::make_unique<engine::SqliteStore>(engine::DataFolder::storeFile(folder));
-    } catch (const engine::StoreError& e) {
-        std::fprintf(stderr, "tessaroll: the data folder cannot be used: %s\n", e.what());
-        return shell::kExitUnusableStore;
+    // Before any other thread runs: the video's start sets variables of the environment.
+    engine::VideoStart video;
+    // The fonts open, and the game loads, on workers while this thread starts the video.
+    engine::TextRenderer::openFontsEarly();
+    StartedGame game;
+    std::promise<bool> checked;
+    auto starting = std::async(std::launch::async, [&] {
+        bool told = false;
+        auto tell = [&](bool good) {
+            if (!told) {
+                told = true;
+                checked.set_value(good);
+            }
+        };
+        try {
+            std::optional<int> failed = startGame(options, game, [&] { tell(true); });
+            tell(false);
+            return failed;
+        } catch (...) {
+            tell(false);
+            throw;
+        }
+    });
+    // Bad arguments are answered alone, before the video's start can add a word of its own.
+    std::string videoError;
+    bool videoStarted = false;
+    if (checked.get_future().get()) {
+        videoStarted = video.start(videoError);
     }
-    // No sound device yet: sources start as usual and sound once it opens after the first frame.
-    engine::SdlAudioBackend audio;
-
-    engine::WorldConfig config;
-    config.store = store.get();
-    config.audio = &audio;
-    if (options.contentDir) {
-        config.contentDir = *options.contentDir;
+    if (std::optional<int> failed = starting.get()) {
+        return *failed;
     }
-    std::unique_ptr<DesktopServices> platform;
-    try {
-        platform =
-            std::make_unique<DesktopServices>(*store, folder, config.contentDir, config.assetDir);
-    } catch (const std::runtime_error& e) {
-        // The games-service settings are content: bad ones are broken content.
-        std::fprintf(stderr, "tessaroll: %s\n", e.what());
+    video.restoreEnvironment();
+    if (!videoStarted) {
+        std::fprintf(stderr, "tessaroll: app: no video: %s\n", videoError.c_str());
         return shell::kExitCannotRun;
     }
-    engine::World world(config);
-    if (auto unknown = shell::unknownSceneMessage(world.scenes(), options.level)) {
-        std::fprintf(stderr, "tessaroll: %s\n", unknown->c_str());
-        return shell::kExitBadArguments;
-    }
-    platform->install(world);
+    engine::KeyValueStore& store = *game.store;
     try {
         engine::WindowOptions window;
         window.width = options.width.value_or(0);
         window.height = options.height.value_or(0);
         window.fullscreen =
-            options.fullscreen.value_or(store->get(kFullscreenKey).value_or("0") == "1");
-        window.onFullscreenChanged = [&store](bool on) { rememberFullscreen(*store, on); };
+            options.fullscreen.value_or(store.get(kFullscreenKey).value_or("0") == "1");
+        window.onFullscreenChanged = [&store](bool on) { rememberFullscreen(store, on); };
         if (options.fullscreen) {
-            rememberFullscreen(*store, *options.fullscreen);
+            rememberFullscreen(store, *options.fullscreen);
         }
         window.redrawEveryFrame = options.redrawEveryFrame;
-        // The scene comes first so that its pictures decode while the window opens.
-        bootInto(world, options.level);
-        engine::Application app(world, window);
+        engine::Application app(*game.world, window, std::move(game.pictures));
         auto start = std::chrono::steady_clock::now();
         bool soundOpened = false;
         while (app.runFrame()) {
             if (!soundOpened) {
-                openSoundDevice(audio);
+                openSoundDevice(game.audio);
                 soundOpened = true;
             }
             std::chrono::duration<double> ran = std::chrono::steady_clock::now() - start;

@@ -17,6 +17,7 @@
 #include <malloc.h>
 #endif
 
+#include "engine/app/VideoStart.h"
 #include "engine/log/Log.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/PictureLoader.h"
@@ -69,38 +70,10 @@ bool noGraphicsDevice() {
 #endif
 }
 
-// Nothing in the game is typed, so the X input method needs no compose table, whose reading
-// costs more than the rest of the window's set-up, and SDL needs no input-method service over
-// D-Bus, whose connection (with no session bus, a dbus-launch child forked from the game) it
-// would otherwise make as the video starts. The window system's own screensaver control does not
-// use D-Bus. The variables are set only while the video starts, so programs the game opens later
-// see the user's own.
-bool initVideoWithoutTextInput() {
-    const char* const kStandIns[][2] = {
-        {"XCOMPOSEFILE", "/dev/null"},
-        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tessaroll-no-input-method"}};
-    std::vector<std::pair<std::string, std::optional<std::string>>> before;
-    for (const auto& [name, value] : kStandIns) {
-        const char* was = std::getenv(name);
-        before.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
-        setenv(name, value, 1);
-    }
-    bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    for (const auto& [name, was] : before) {
-        if (was) {
-            setenv(name.c_str(), was->c_str(), 1);
-        } else {
-            unsetenv(name.c_str());
-        }
-    }
-    if (ok) {
-        SDL_StopTextInput();
-    }
-    return ok;
-}
+}  // namespace
 
-// Asks for the pictures of the frame the world would show in a window of that size.
-std::unique_ptr<PictureLoader> preloadPictures(const World& world, int width, int height) {
+std::unique_ptr<PictureLoader> Application::preloadPictures(const World& world, int width,
+                                                            int height) {
     auto loader = std::make_unique<PictureLoader>();
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     bool software = asked != nullptr && *asked != '\0' ? std::strcmp(asked, "software") == 0
@@ -118,7 +91,6 @@ std::unique_ptr<PictureLoader> preloadPictures(const World& world, int width, in
     }
     return loader;
 }
-}  // namespace
 
 WindowSize fitPortraitWindow(int usableWidth, int usableHeight) {
     const float kShare = 0.9f;
@@ -131,7 +103,7 @@ WindowSize fitPortraitWindow(int usableWidth, int usableHeight) {
     return {std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height))};
 }
 
-Application::Application(World& world, WindowOptions options)
+Application::Application(World& world, WindowOptions options, std::unique_ptr<PictureLoader> early)
     : world_(world), options_(std::move(options)), pacer_(false) {
 #ifdef __GLIBC__
     // Pictures and the software renderer's scratch pictures take megabytes each; in mappings of
@@ -140,8 +112,21 @@ Application::Application(World& world, WindowOptions options)
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
     // A scene loaded before the window opens starts decoding its pictures while the window opens.
-    std::unique_ptr<PictureLoader> early = preloadPictures(world_, options_.width, options_.height);
-    if (!initVideoWithoutTextInput()) {
+    if (!early) {
+        early = preloadPictures(world_, options_.width, options_.height);
+    }
+    // The program may have started the video already; this window is one more user of it.
+    std::optional<VideoStart> ownStart;
+    std::string why;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        ownStart.emplace();
+        bool started = ownStart->start(why);
+        ownStart->restoreEnvironment();
+        if (!started) {
+            throw AppError("app: no video: " + why);
+        }
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw AppError(std::string("app: no video: ") + SDL_GetError());
     }
     // The software renderer shows its picture through the window system directly, not through a GL
@@ -177,6 +162,9 @@ Application::Application(World& world, WindowOptions options)
     SDL_GetRendererInfo(sdlRenderer_, &info);
     pacer_ = FramePacer(vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    if (renderer_->software()) {
+        windowPages_.mapIn(window_);
+    }
     renderer_->textures().adopt(std::move(early));
     // No placeholder picture: the first frame that runs is drawn and shown at once.
     refreshLayout();
@@ -200,6 +188,8 @@ void Application::openWindow() {
                    (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
+    windowedWidth_ = options_.width;
+    windowedHeight_ = options_.height;
     if (window_ == nullptr) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -278,9 +268,18 @@ void Application::setFullscreen(bool on) {
     if (on == fullscreen()) {
         return;
     }
+    if (on) {
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::write(std::string("app: cannot switch fullscreen: ") + SDL_GetError());
         return;
+    }
+    if (!on && windowedWidth_ > 0 && windowedHeight_ > 0) {
+        // SDL takes the window to be the screen's size from the switch on, and only a window
+        // manager gives the window its old size back; without one the game would go on drawing
+        // at the screen's size into the small window. Asking for the old size keeps both alike.
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     }
     mustRedraw_ = true;
     refreshLayout();

@@ -10,8 +10,10 @@
 #include "engine/app/FrameStats.h"
 #include "engine/app/InputEvents.h"
 #include "engine/app/ScreenCapture.h"
+#include "engine/app/WindowPages.h"
 #include "engine/render/ChangedAreas.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/PictureLoader.h"
 #include "engine/render/ViewLayout.h"
 
 union SDL_Event;
@@ -57,8 +59,14 @@ WindowSize fitPortraitWindow(int usableWidth, int usableHeight);
 // step, drawing, presenting, then waiting for the next frame.
 class Application final : public ScreenCapture {
   public:
-    // Throws AppError when no window or renderer can be had.
-    Application(World& world, WindowOptions options = {});
+    // Throws AppError when no window or renderer can be had. Pictures asked for early (see
+    // preloadPictures) are taken over; without them the frame's pictures are asked for here.
+    explicit Application(World& world, WindowOptions options = {},
+                         std::unique_ptr<PictureLoader> early = nullptr);
+    // Starts decoding, on worker threads, the pictures of the frame the world would show in a
+    // window of that size, before there is a window.
+    static std::unique_ptr<PictureLoader> preloadPictures(const World& world, int width,
+                                                          int height);
     ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -105,6 +113,7 @@ class Application final : public ScreenCapture {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
+    WindowPages windowPages_;
     InputEvents inputEvents_;
     FramePacer pacer_;
     FrameStats stats_;
@@ -121,6 +130,9 @@ class Application final : public ScreenCapture {
     static constexpr double kRunningStillWait = 1.0 / 30.0;
     bool waitedStill_ = false;
     bool minimised_ = false;
+    // The window's size before it went fullscreen, given back when it leaves fullscreen.
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
     long framesPresented_ = 0;
     std::vector<Shot> shots_;
 };

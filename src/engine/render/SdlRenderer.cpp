@@ -49,6 +49,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     SDL_RendererInfo info;
     software_ =
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    textures_.keepLargePicturesAsPixels(software_);
 }
 
 void SdlRenderer::outputSize(int& width, int& height) const {
@@ -225,7 +226,7 @@ DrawnItem SdlRenderer::areaOf(const DrawItem& item) {
         return drawn;
     }
     drawn.box = coveringBox(item.dst, item.angle);
-    drawn.picture = entry->texture;
+    drawn.picture = entry->picture();
     // Turned and mirrored pictures are drawn as triangles, sampled the same however clipped.
     drawn.stretched = !entry->shaped && !entry->uniform && item.angle == 0.0f && !item.flipX &&
                       !item.flipY &&
@@ -278,7 +279,13 @@ void SdlRenderer::drawItem(const DrawItem& item) {
     // A shaped copy holds its tint already; without colour modulation the software renderer
     // takes its fast copying and blending paths.
     Color tint = entry->shaped ? Color::white() : item.color;
-    SDL_Texture* texture = entry->texture;
+    if (entry->pixels != nullptr && flip == 0 && copyPixels(*entry, item, tint, fill)) {
+        return;
+    }
+    SDL_Texture* texture = textures_.textureOf(*entry, item.sprite->file);
+    if (texture == nullptr) {
+        return;
+    }
     SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
     SDL_SetTextureAlphaMod(texture, channel(tint.a));
     // Copying an opaque picture without blending is much cheaper for the software renderer.
@@ -292,6 +299,39 @@ void SdlRenderer::drawItem(const DrawItem& item) {
     } else {
         drawTurned(texture, item, fill);
     }
+}
+
+// A large opaque picture kept as pixels, copied into the window's picture exactly as the software
+// renderer copies a texture of the same size: false where that copy would not be the same (a
+// target texture is set, or the picture would be scaled, turned, cut or tinted).
+bool SdlRenderer::copyPixels(const TextureCache::Entry& entry, const DrawItem& item, Color tint,
+                             float fill) {
+    // The software renderer places a copy at whole pixels by dropping the fractions.
+    SDL_Rect dst{static_cast<int>(item.dst.x), static_cast<int>(item.dst.y),
+                 static_cast<int>(item.dst.width), static_cast<int>(item.dst.height)};
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (item.angle != 0.0f || fill < 1.0f || tint != Color::white() || window == nullptr ||
+        SDL_GetRenderTarget(renderer_) != nullptr || dst.w != entry.pixels->w ||
+        dst.h != entry.pixels->h) {
+        return false;
+    }
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (target == nullptr) {
+        return false;
+    }
+    // What was asked for before this picture is drawn first, as it would be in order.
+    SDL_RenderFlush(renderer_);
+    SDL_Rect clip{0, 0, target->w, target->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect asked{};
+        SDL_RenderGetClipRect(renderer_, &asked);
+        SDL_IntersectRect(&asked, &clip, &clip);
+    }
+    SDL_SetClipRect(target, &clip);
+    SDL_SetSurfaceBlendMode(entry.pixels, SDL_BLENDMODE_NONE);
+    bool copied = SDL_BlitSurface(entry.pixels, nullptr, target, &dst) == 0;
+    SDL_SetClipRect(target, nullptr);
+    return copied;
 }
 
 // A turned or mirrored picture as two textured triangles: the software renderer fills them

@@ -40,6 +40,7 @@ class SdlRenderer final : public Renderer {
     // The pixel size of the current target.
     void outputSize(int& width, int& height) const;
     SDL_Renderer* sdl() const { return renderer_; }
+    bool software() const { return software_; }
     TextureCache& textures() { return textures_; }
 
   private:
@@ -54,6 +55,7 @@ class SdlRenderer final : public Renderer {
     const TextureCache::Entry* entryFor(const DrawItem& item);
     void clearOutside(const DrawList& list);
     void drawTurned(SDL_Texture* texture, const DrawItem& item, float fill);
+    bool copyPixels(const TextureCache::Entry& entry, const DrawItem& item, Color tint, float fill);
 
     SDL_Renderer* renderer_;
     bool software_ = false;  // shapes pictures on the processor, so shaped copies pay off

@@ -5,8 +5,12 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
+#include <mutex>
 
 #include "engine/log/Log.h"
 #include "engine/render/ColorChannel.h"
@@ -16,6 +20,25 @@ namespace engine {
 namespace {
 bool has(const std::vector<Color>& colors, Color c) {
     return std::find(colors.begin(), colors.end(), c) != colors.end();
+}
+
+bool readWhole(const std::string& file, std::vector<char>& data) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (f == nullptr) {
+        return false;
+    }
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    long size = ok ? std::ftell(f) : -1;
+    ok = size > 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        data.resize(static_cast<size_t>(size));
+        ok = std::fread(data.data(), 1, data.size(), f) == data.size();
+    }
+    std::fclose(f);
+    if (!ok && errno == 0) {
+        errno = EIO;
+    }
+    return ok;
 }
 }  // namespace
 
@@ -44,20 +67,81 @@ std::string TextRenderer::findFont(bool bold) {
     return file;
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+std::mutex TextRenderer::earlyFontsMutex_;
+std::shared_future<TextRenderer::OpenedFonts> TextRenderer::earlyFonts_;
+
+TextRenderer::OpenedFonts TextRenderer::openFonts() {
+    OpenedFonts opened;
     if (TTF_Init() != 0) {
-        Log::warn(std::string("render: text is off, SDL_ttf did not start: ") + TTF_GetError());
-        return;
+        opened.error = std::string("render: text is off, SDL_ttf did not start: ") + TTF_GetError();
+        return opened;
     }
-    ready_ = true;
-    lookup_ = std::async(std::launch::async, [] {
-                  return std::array<std::string, 2>{findFont(false), findFont(true)};
-              }).share();
+    opened.started = true;
+    opened.files = {findFont(false), findFont(true)};
+    if (opened.files[0].empty() && opened.files[1].empty()) {
+        opened.error = "render: text is off, fontconfig finds no DejaVu Sans";
+    }
+    for (size_t weight = 0; weight < 2; ++weight) {
+        const std::string& file =
+            !opened.files[weight].empty() ? opened.files[weight] : opened.files[1 - weight];
+        if (file.empty()) {
+            continue;
+        }
+        // Read whole: FreeType reads a glyph at a time, which from the file costs a seek and a
+        // read each.
+        std::vector<char>& data = opened.data[weight];
+        SDL_RWops* source = readWhole(file, data)
+                                ? SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()))
+                                : nullptr;
+        opened.fonts[weight] =
+            source != nullptr ? TTF_OpenFontRW(source, 1, kFirstFontPixels) : nullptr;
+        if (opened.fonts[weight] == nullptr) {
+            opened.error = "render: cannot open the font " + file + ": " +
+                           (source != nullptr ? TTF_GetError() : std::strerror(errno));
+            continue;
+        }
+        // The first text measured sets up the font's shaping, a few milliseconds of work.
+        int width = 0;
+        int height = 0;
+        TTF_SizeUTF8(opened.fonts[weight], "0", &width, &height);
+    }
+    return opened;
+}
+
+void TextRenderer::openFontsEarly() {
+    std::lock_guard<std::mutex> lock(earlyFontsMutex_);
+    if (!earlyFonts_.valid()) {
+        earlyFonts_ = std::async(std::launch::async, openFonts).share();
+    }
+}
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    {
+        std::lock_guard<std::mutex> lock(earlyFontsMutex_);
+        lookup_ = std::move(earlyFonts_);
+        earlyFonts_ = {};
+    }
+    // Finding and opening the fonts reads some megabytes; it happens on a worker while the first
+    // frame's pictures are made, and nothing else uses SDL_ttf until the first text asks for its
+    // font.
+    if (!lookup_.valid()) {
+        lookup_ = std::async(std::launch::async, openFonts).share();
+    }
 }
 
 TextRenderer::~TextRenderer() {
-    if (lookup_.valid()) {
-        lookup_.wait();
+    if (!looked_) {
+        // No text was drawn: what the worker opened is closed without a word.
+        const OpenedFonts& opened = lookup_.get();
+        for (TTF_Font* font : opened.fonts) {
+            if (font != nullptr) {
+                TTF_CloseFont(font);
+            }
+        }
+        if (opened.started) {
+            TTF_Quit();
+        }
+        return;
     }
     for (auto& [key, cached] : pictures_) {
         SDL_DestroyTexture(cached.texture);
@@ -72,25 +156,24 @@ TextRenderer::~TextRenderer() {
     }
 }
 
+void TextRenderer::takeFonts() {
+    looked_ = true;
+    const OpenedFonts& opened = lookup_.get();
+    ready_ = opened.started;
+    if (!opened.error.empty()) {
+        Log::warn(opened.error);
+    }
+    for (size_t weight = 0; weight < 2; ++weight) {
+        fonts_[weight].font = opened.fonts[weight];
+        fonts_[weight].pixels = kFirstFontPixels;
+    }
+}
+
 TTF_Font* TextRenderer::font(int pixels, bool bold) {
     if (!looked_) {
-        looked_ = true;
-        files_ = lookup_.get();
-        if (files_[0].empty() && files_[1].empty()) {
-            Log::warn("render: text is off, fontconfig finds no DejaVu Sans");
-        }
+        takeFonts();
     }
     SizedFont& sized = fonts_[bold ? 1 : 0];
-    if (!sized.tried) {
-        sized.tried = true;
-        const std::string& file =
-            !files_[bold ? 1 : 0].empty() ? files_[bold ? 1 : 0] : files_[bold ? 0 : 1];
-        sized.font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
-        sized.pixels = pixels;
-        if (sized.font == nullptr && !file.empty()) {
-            Log::warn("render: cannot open the font " + file + ": " + TTF_GetError());
-        }
-    }
     if (sized.font != nullptr && sized.pixels != pixels) {
         if (TTF_SetFontSize(sized.font, pixels) != 0) {
             return nullptr;
@@ -153,7 +236,13 @@ TextRenderer::Cached* TextRenderer::picture(const DrawItem& item, int wrapWidth)
 }
 
 TextRenderer::Cached* TextRenderer::place(const DrawItem& item, SDL_FRect& dst) {
-    if (!ready_ || item.text.empty()) {
+    if (item.text.empty()) {
+        return nullptr;
+    }
+    if (!looked_) {
+        takeFonts();
+    }
+    if (!ready_) {
         return nullptr;
     }
     // A text that fits stays on one line; a longer one wraps at the rectangle's width. The font

@@ -3,6 +3,7 @@
 #include <array>
 #include <future>
 #include <map>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,10 @@ class TextRenderer {
 
     // The font file fontconfig offers for the family; empty when none.
     static std::string findFont(bool bold);
+    // Starts finding and opening the fonts on a worker, for the next text renderer made to take
+    // over: fontconfig's start reads its caches for some milliseconds, so a program calls this
+    // as early as it can.
+    static void openFontsEarly();
 
   private:
     struct Cached {
@@ -59,16 +64,30 @@ class TextRenderer {
 
     SDL_Renderer* renderer_;
     bool ready_ = false;
-    // Found on a worker thread while the first frame is prepared; regular, then bold.
-    std::shared_future<std::array<std::string, 2>> lookup_;
-    std::array<std::string, 2> files_;
+    // The fonts as a worker found and opened them, regular then bold; a weight that is missing
+    // takes the other's file.
+    struct OpenedFonts {
+        bool started = false;  // SDL_ttf started (and is to be stopped by the taker)
+        std::array<std::string, 2> files;
+        std::array<TTF_Font*, 2> fonts{};
+        // The files the fonts read from: lookup_ keeps them as long as the fonts are open.
+        std::array<std::vector<char>, 2> data;
+        std::string error;  // the warning for what was not found or would not open
+    };
+    static constexpr int kFirstFontPixels = 32;
+    static OpenedFonts openFonts();
+    // Takes over the worker's fonts and reports what it could not find or open.
+    void takeFonts();
+
+    static std::mutex earlyFontsMutex_;
+    static std::shared_future<OpenedFonts> earlyFonts_;
+    std::shared_future<OpenedFonts> lookup_;
     bool looked_ = false;
     // One font a weight, regular then bold, set to the size asked for last: each size opened on
     // its own would keep its own copy of the font's tables.
     struct SizedFont {
         TTF_Font* font = nullptr;
         int pixels = 0;
-        bool tried = false;
     };
     std::array<SizedFont, 2> fonts_;
     // One-line widths of the texts drawn, by text, size and weight, kept while they are drawn.

@@ -18,17 +18,24 @@ TextureCache::~TextureCache() {
     clear();
 }
 
+void TextureCache::release(Entry& entry) {
+    if (entry.texture != nullptr) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
+    if (entry.pixels != nullptr) {
+        SDL_FreeSurface(entry.pixels);
+        entry.pixels = nullptr;
+    }
+}
+
 void TextureCache::clear() {
     for (auto& [file, own] : entries_) {
-        if (own.entry.texture != nullptr) {
-            SDL_DestroyTexture(own.entry.texture);
-        }
+        release(own.entry);
     }
     entries_.clear();
     for (auto& [key, copy] : shaped_) {
-        if (copy.entry.texture != nullptr) {
-            SDL_DestroyTexture(copy.entry.texture);
-        }
+        release(copy.entry);
     }
     shaped_.clear();
 }
@@ -55,8 +62,8 @@ void TextureCache::endFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         OwnEntry& own = it->second;
         // A file that cannot be loaded stays known, so it is reported only once.
-        if (own.entry.texture != nullptr && frame_ - own.lastUsed > kOwnFramesKept) {
-            SDL_DestroyTexture(own.entry.texture);
+        if (own.entry.picture() != nullptr && frame_ - own.lastUsed > kOwnFramesKept) {
+            release(own.entry);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -77,9 +84,7 @@ void TextureCache::endFrame() {
     sizesNow_.clear();
     for (auto it = shaped_.begin(); it != shaped_.end();) {
         if (!it->second.used) {
-            if (it->second.entry.texture != nullptr) {
-                SDL_DestroyTexture(it->second.entry.texture);
-            }
+            release(it->second.entry);
             it = shaped_.erase(it);
         } else {
             it->second.used = false;
@@ -96,8 +101,8 @@ bool TextureCache::settle() {
 
 void TextureCache::releaseUndrawn() {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.entry.texture != nullptr && it->second.lastUsed < frame_ - 1) {
-            SDL_DestroyTexture(it->second.entry.texture);
+        if (it->second.entry.picture() != nullptr && it->second.lastUsed < frame_ - 1) {
+            release(it->second.entry);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -171,15 +176,41 @@ TextureCache::Entry TextureCache::make(const std::string& file, const PictureSha
         entry.uniform = true;
         entry.fill = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
     }
-    entry.texture = SDL_CreateTextureFromSurface(renderer_, picture.surface);
+    constexpr long kLargePixels = 1000000;
+    if (keepLargePixels_ && entry.opaque && !entry.uniform &&
+        static_cast<long>(entry.width) * entry.height >= kLargePixels) {
+        entry.pixels = picture.surface;
+        return entry;
+    }
+    entry.texture = textureFrom(picture.surface, file);
     SDL_FreeSurface(picture.surface);
-    if (entry.texture == nullptr) {
+    return entry;
+}
+
+SDL_Texture* TextureCache::textureFrom(SDL_Surface* surface, const std::string& file) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (texture == nullptr) {
         Log::warn("render: cannot make a texture of " + file + ": " + SDL_GetError());
     } else {
-        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
-    return entry;
+    return texture;
+}
+
+SDL_Texture* TextureCache::textureOf(const Entry& entry, const std::string& file) {
+    if (entry.texture != nullptr || entry.pixels == nullptr) {
+        return entry.texture;
+    }
+    // Every entry handed out lives in this cache's own maps, none of them const; the one asked
+    // about becomes a texture for good.
+    Entry& own = const_cast<Entry&>(entry);
+    own.texture = textureFrom(own.pixels, file);
+    if (own.texture != nullptr) {
+        SDL_FreeSurface(own.pixels);
+        own.pixels = nullptr;
+    }
+    return own.texture;
 }
 
 const TextureCache::Entry* TextureCache::get(const std::string& file) {
@@ -188,7 +219,7 @@ const TextureCache::Entry* TextureCache::get(const std::string& file) {
         it = entries_.emplace(file, OwnEntry{make(file, PictureShape{}), frame_}).first;
     }
     it->second.lastUsed = frame_;
-    return it->second.entry.texture != nullptr ? &it->second.entry : nullptr;
+    return it->second.entry.picture() != nullptr ? &it->second.entry : nullptr;
 }
 
 const TextureCache::Entry* TextureCache::shaped(const std::string& file,
@@ -202,7 +233,7 @@ const TextureCache::Entry* TextureCache::shaped(const std::string& file,
         it = shaped_.emplace(key, copy).first;
     }
     it->second.used = true;
-    return it->second.entry.texture != nullptr ? &it->second.entry : nullptr;
+    return it->second.entry.picture() != nullptr ? &it->second.entry : nullptr;
 }
 
 }  // namespace engine

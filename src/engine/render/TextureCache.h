@@ -10,6 +10,7 @@
 #include "engine/render/PictureLoader.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -22,12 +23,21 @@ class TextureCache {
   public:
     struct Entry {
         SDL_Texture* texture = nullptr;
+        // A large opaque picture kept for the software renderer as its pixels, which are copied
+        // straight into the window's picture: a texture of it would cost a fresh copy of
+        // megabytes on the first frame. Its texture is made only where a copy cannot do.
+        SDL_Surface* pixels = nullptr;
         int width = 0;
         int height = 0;
         bool opaque = false;   // no transparent texel, so it may be copied without blending
         bool shaped = false;   // already scaled, mirrored and tinted as the item is drawn
         bool uniform = false;  // one colour throughout, which fill holds
         Color fill;
+
+        // What the entry is drawn from, whichever form it has.
+        const void* picture() const {
+            return texture != nullptr ? static_cast<const void*>(texture) : pixels;
+        }
     };
 
     explicit TextureCache(SDL_Renderer* renderer)
@@ -43,6 +53,10 @@ class TextureCache {
     const Entry* shaped(const std::string& file, const PictureShape& shape);
     // Starts loading, on worker threads, every picture the frame needs that is not here yet.
     void preload(const DrawList& list, bool shapedCopies);
+    // Large opaque pictures stay as pixels for the software renderer to copy (see Entry::pixels).
+    void keepLargePicturesAsPixels(bool on) { keepLargePixels_ = on; }
+    // The entry's texture, made from its pixels when it has none yet; null when it cannot be.
+    SDL_Texture* textureOf(const Entry& entry, const std::string& file);
     // Takes over pictures that were asked for before this cache existed.
     void adopt(std::unique_ptr<PictureLoader> loader);
     // Notes the shape a picture is drawn in this frame; false while the picture keeps changing size
@@ -71,6 +85,8 @@ class TextureCache {
         bool used = false;
     };
     Entry make(const std::string& file, const PictureShape& shape);
+    SDL_Texture* textureFrom(SDL_Surface* surface, const std::string& file);
+    static void release(Entry& entry);
 
     SDL_Renderer* renderer_;
     std::unique_ptr<PictureLoader> loader_;
@@ -82,6 +98,7 @@ class TextureCache {
     long frame_ = 0;
     std::map<std::string, ShapedEntry> shaped_;
     bool madeThisFrame_ = false;
+    bool keepLargePixels_ = false;
     using Sizes = std::map<std::string, std::set<std::tuple<int, int, std::string>>>;
     Sizes sizesNow_;
     Sizes sizesBefore_;

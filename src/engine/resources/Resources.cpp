@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/resources/QuickJson.h"
+#include "engine/resources/SharedParses.h"
 
 namespace engine {
 
@@ -49,7 +51,8 @@ std::string lastPart(const std::string& path) {
 }  // namespace
 
 struct Resources::Documents {
-    std::map<std::string, nlohmann::json> manifest;
+    using Manifest = std::map<std::string, nlohmann::json>;
+    std::shared_ptr<const Manifest> manifest = std::make_shared<const Manifest>();
     std::map<std::string, std::optional<nlohmann::json>> settings;
 };
 
@@ -69,11 +72,19 @@ void Resources::loadSpriteManifest() {
     if (!in) {
         return;
     }
+    std::stringstream text;
+    text << in.rdbuf();
+    // The same build's manifest for every world of a run.
+    static SharedParses<Documents::Manifest> parsed;
     try {
-        nlohmann::json doc = parseJsonStream(in);
-        for (auto it = doc.begin(); it != doc.end(); ++it) {
-            documents_->manifest[it.key()] = std::move(it.value());
-        }
+        documents_->manifest = parsed.get(assetDir_, text.str(), [&text] {
+            nlohmann::json doc = parseJsonText(text.str());
+            Documents::Manifest manifest;
+            for (auto it = doc.begin(); it != doc.end(); ++it) {
+                manifest[it.key()] = std::move(it.value());
+            }
+            return manifest;
+        });
     } catch (const std::exception& e) {
         Log::warn(std::string("resources: sprite manifest unreadable: ") + e.what());
     }
@@ -102,8 +113,8 @@ std::shared_ptr<const Sprite> Resources::sprite(const std::string& path) {
     auto sprite = std::make_shared<Sprite>();
     sprite->name = lastPart(path);
     sprite->path = path;
-    auto entry = documents_->manifest.find(path);
-    if (entry != documents_->manifest.end()) {
+    auto entry = documents_->manifest->find(path);
+    if (entry != documents_->manifest->end()) {
         sprite->file = assetDir_ + "/" + entry->second.value("file", path + ".png");
         sprite->pixelsPerUnit = entry->second.value("pixelsPerUnit", 100.0f);
     } else {

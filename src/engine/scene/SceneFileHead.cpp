@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <string_view>
 #include <utility>
 
 #include <dirent.h>
@@ -315,34 +317,54 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The heads a folder's index gives its files, by file name; empty when it has none or a bad one.
-std::map<std::string, SceneFileHead> readSceneIndex(const fs::path& folder,
-                                                    const fs::path& indexFolder) {
-    std::map<std::string, SceneFileHead> heads;
-    fs::path file = folder / kSceneIndexFile;
-    std::ifstream in(file);
-    if (!in && !indexFolder.empty()) {
-        file = indexFolder / kSceneIndexFile;
-        in.open(file);
-    }
+// The whole text of a file, or nullopt when it cannot be read.
+std::optional<std::string> readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The heads a folder's index gives its files, by file name; empty when it has none or a bad one.
+std::map<std::string, SceneFileHead, std::less<>> readSceneIndex(const std::string& folder,
+                                                                 const fs::path& indexFolder) {
+    std::map<std::string, SceneFileHead, std::less<>> heads;
+    std::string file = (fs::path(folder) / kSceneIndexFile).string();
+    std::optional<std::string> text = readWholeFile(file);
+    if (!text && !indexFolder.empty()) {
+        file = (indexFolder / kSceneIndexFile).string();
+        text = readWholeFile(file);
+    }
+    if (!text) {
         return heads;
     }
-    std::string line;
-    while (std::getline(in, line)) {
+    // Hundreds of lines at every start: read in place, without a string for each part.
+    const std::string_view all(*text);
+    size_t at = 0;
+    while (at < all.size()) {
+        size_t end = all.find('\n', at);
+        if (end == std::string_view::npos) {
+            end = all.size();
+        }
+        const std::string_view line = all.substr(at, end - at);
+        at = end + 1;
         const auto tab = line.find('\t');
-        const auto tab2 = tab == std::string::npos ? tab : line.find('\t', tab + 1);
-        const std::string kind =
-            tab2 == std::string::npos ? "" : line.substr(tab + 1, tab2 - tab - 1);
+        const auto tab2 = tab == std::string_view::npos ? tab : line.find('\t', tab + 1);
+        const std::string_view kind =
+            tab2 == std::string_view::npos ? "" : line.substr(tab + 1, tab2 - tab - 1);
         if (kind != "scene" && kind != "template") {
-            Log::warn("scene: " + file.string() + ": a line reads \"" + line +
+            Log::warn("scene: " + file + ": a line reads \"" + std::string(line) +
                       "\", not FILE, scene or template, and NAME between tabs; its files are read "
                       "instead");
             return {};
         }
-        heads[line.substr(0, tab)] = {
-            kind == "scene" ? SceneFileHead::Kind::Scene : SceneFileHead::Kind::Template,
-            line.substr(tab2 + 1)};
+        heads.insert_or_assign(std::string(line.substr(0, tab)),
+                               SceneFileHead{kind == "scene" ? SceneFileHead::Kind::Scene
+                                                             : SceneFileHead::Kind::Template,
+                                             std::string(line.substr(tab2 + 1))});
     }
     return heads;
 }
@@ -406,11 +428,21 @@ bool endsWithJson(const std::string& name) {
     return name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0;
 }
 
+// Lists the folder in path order, folder by folder: a folder's files follow those of its
+// subfolders whose names it starts with, as if the separator sorted before any other character.
 void listFolder(const std::string& folder, const fs::path& indexFolder,
                 std::vector<ListedSceneFile>& files) {
-    const auto index = readSceneIndex(folder, indexFolder);
+    auto index = readSceneIndex(folder, indexFolder);
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    for (const FolderEntry& entry : readFolder(folder)) {
+    std::vector<FolderEntry> entries = readFolder(folder);
+    auto key = [](const FolderEntry& e) { return e.folder ? e.name + '\x01' : e.name; };
+    std::sort(entries.begin(), entries.end(), [&key](const FolderEntry& a, const FolderEntry& b) {
+        if (!a.folder && !b.folder) {
+            return a.name < b.name;
+        }
+        return key(a) < key(b);
+    });
+    for (const FolderEntry& entry : entries) {
         if (entry.folder) {
             listFolder(prefix + entry.name,
                        indexFolder.empty() ? indexFolder : indexFolder / entry.name, files);
@@ -422,7 +454,7 @@ void listFolder(const std::string& folder, const fs::path& indexFolder,
         ListedSceneFile file{prefix + entry.name, std::nullopt};
         auto listed = index.find(entry.name);
         if (listed != index.end()) {
-            file.head = listed->second;
+            file.head = std::move(listed->second);
         } else if (const auto text = readSmallFile(file.path)) {
             file.head = readSceneFileHead(*text);
         }
@@ -438,21 +470,7 @@ std::vector<ListedSceneFile> listSceneFiles(const std::string& dir, const std::s
         return files;
     }
     listFolder(dir, indexDir, files);
-    // In path order, folder by folder: a separator sorts before any other character.
-    std::vector<std::pair<std::string, size_t>> order;
-    order.reserve(files.size());
-    for (size_t i = 0; i < files.size(); ++i) {
-        std::string key = files[i].path;
-        std::replace(key.begin(), key.end(), '/', '\x01');
-        order.emplace_back(std::move(key), i);
-    }
-    std::sort(order.begin(), order.end());
-    std::vector<ListedSceneFile> sorted;
-    sorted.reserve(files.size());
-    for (const auto& entry : order) {
-        sorted.push_back(std::move(files[entry.second]));
-    }
-    return sorted;
+    return files;
 }
 
 }  // namespace engine

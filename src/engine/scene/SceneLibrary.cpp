@@ -1,9 +1,11 @@
 #include "engine/scene/SceneLibrary.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string_view>
 
 #include "engine/log/Log.h"
 #include "engine/object/GameObject.h"
@@ -18,31 +20,113 @@ namespace engine {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// A component's field values, loaded once every object of the scene exists.
+// A component's field values, loaded once every object of the scene exists: those its file gives
+// (read where they stand) and those set over them by its object's "set" or a scene's override.
 struct SceneLibrary::PendingFields {
     Component* component;
-    json fields;
-    std::string file;
+    const json* given;  // the component's entry, "type" included
+    json changed;       // null until something is set over the given fields
+    const std::string* file;
     std::string path;                                 // of the object
     std::map<std::string, std::string> overriddenIn;  // field -> the file whose override set it
 
+    void set(const std::string& key, const json& value) {
+        if (changed.is_null()) {
+            changed = json::object();
+        }
+        changed[key] = value;
+    }
+    // Every field in the order of its name, a value set over a given one in its place.
+    template <class Visit>
+    void forEachField(Visit&& visit) const {
+        const auto& own = given->get_ref<const json::object_t&>();
+        static const json::object_t kNone;
+        const auto& over = changed.is_null() ? kNone : changed.get_ref<const json::object_t&>();
+        auto a = own.begin();
+        auto b = over.begin();
+        while (a != own.end() || b != over.end()) {
+            if (b == over.end() || (a != own.end() && a->first < b->first)) {
+                if (a->first != "type") {
+                    visit(a->first, a->second);
+                }
+                ++a;
+                continue;
+            }
+            if (a != own.end() && a->first == b->first) {
+                ++a;
+            }
+            visit(b->first, b->second);
+            ++b;
+        }
+    }
     // Where a bad field is reported: built only then.
     std::string label() const { return path + " [" + component->type_->name + "]"; }
 };
 
-namespace {
-const char* const kObjectKeys[] = {"name",     "tag",      "layer", "active",
-                                   "position", "rotation", "scale", "components",
-                                   "children", "kind",     "set",   nullptr};
+// What a scene's build keeps until its fields are loaded: the pending fields, and the object
+// specs made on the way (from kinds and grids), which those fields point into.
+struct SceneLibrary::Pending {
+    std::vector<PendingFields> fields;
+    std::deque<json> made;
+};
 
-bool knownKey(const std::string& key) {
-    for (const char* const* k = kObjectKeys; *k != nullptr; ++k) {
-        if (key == *k) {
-            return true;
+namespace {
+// The parts of an object's entry, found in one pass over its keys: a level start reads hundreds.
+struct ObjectParts {
+    const json* name = nullptr;
+    const json* tag = nullptr;
+    const json* layer = nullptr;
+    const json* active = nullptr;
+    const json* position = nullptr;
+    const json* rotation = nullptr;
+    const json* scale = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+    const json* set = nullptr;
+    const std::string* unknown = nullptr;  // the first key that is none of an object's
+
+    explicit ObjectParts(const json& spec) { read(spec, true); }
+
+    // An object made from a kind that only names and places it (no "set", components or
+    // children of its own) is its kind with those keys laid over, read without a merged copy.
+    static bool onlyPlaces(const json& given) {
+        for (const auto& [key, value] : given.get_ref<const json::object_t&>()) {
+            const std::string_view k = key;
+            if (k != "kind" && k != "name" && k != "tag" && k != "layer" && k != "active" &&
+                k != "position" && k != "rotation" && k != "scale") {
+                return false;
+            }
+        }
+        return true;
+    }
+    ObjectParts(const json& kind, const json& given) {
+        read(kind, true);
+        read(given, false);
+    }
+
+  private:
+    void read(const json& spec, bool noteUnknown) {
+        for (const auto& [key, value] : spec.get_ref<const json::object_t&>()) {
+            const std::string_view k = key;
+            const json** part = k == "name"         ? &name
+                                : k == "tag"        ? &tag
+                                : k == "layer"      ? &layer
+                                : k == "active"     ? &active
+                                : k == "position"   ? &position
+                                : k == "rotation"   ? &rotation
+                                : k == "scale"      ? &scale
+                                : k == "components" ? &components
+                                : k == "children"   ? &children
+                                : k == "set"        ? &set
+                                                    : nullptr;
+            if (part != nullptr) {
+                *part = &value;
+            } else if (noteUnknown && k != "kind" && unknown == nullptr) {
+                unknown = &key;
+            }
         }
     }
-    return false;
-}
+};
 
 std::string where(const std::string& file, const std::string& path) {
     return file + ": " + path;
@@ -88,10 +172,11 @@ SceneLibrary::SceneLibrary(World& world, bool readFiles) : world_(world) {
     if (!readFiles) {
         return;
     }
-    // Scenes made at build time come first, so an authored file of the same name takes their place.
-    // The hand-made folders are listed from the index the build wrote for them.
+    // Scenes made at build time are listed when first needed, as if before the others, so an
+    // authored file of the same name takes their place. The hand-made folders are listed from the
+    // index the build wrote for them.
     const std::string index = world.resources().assetDir() + "/" + kContentIndexDir;
-    scan(world.resources().assetDir() + "/scenes", "");
+    unlistedGenerated_ = world.resources().assetDir() + "/scenes";
     scan(world.resources().contentDir() + "/scenes", index + "/scenes");
     scan(world.resources().contentDir() + "/levels", index + "/levels");
 }
@@ -109,10 +194,48 @@ void SceneLibrary::scan(const std::string& dir, const std::string& indexDir) {
             }
         } else if (listed.head->kind != SceneFileHead::Kind::Other) {
             auto& shelf = listed.head->kind == SceneFileHead::Kind::Scene ? scenes_ : templates_;
-            shelf[listed.head->name] = Source{listed.path, nullptr, *listed.head};
             listed_.push_back(listed.path);
+            const std::string name = listed.head->name;
+            shelf.insert_or_assign(
+                name, Source{std::move(listed.path), nullptr, std::move(*listed.head)});
         }
     }
+}
+
+void SceneLibrary::listGenerated() const {
+    if (unlistedGenerated_.empty()) {
+        return;
+    }
+    const std::string folder = std::move(unlistedGenerated_);
+    unlistedGenerated_.clear();
+    // What is listed so far came after the generated scenes, so it keeps its place over theirs;
+    // its entries are moved whole, so that a build holding one of them is not disturbed.
+    auto scenes = std::move(scenes_);
+    auto templates = std::move(templates_);
+    auto listed = std::move(listed_);
+    scenes_.clear();
+    templates_.clear();
+    listed_.clear();
+    // The library is never made const, so listing from a look-up may change it.
+    const_cast<SceneLibrary*>(this)->scan(folder, "");
+    auto keepOver = [](std::map<std::string, Source>& from, std::map<std::string, Source>& into) {
+        while (!from.empty()) {
+            auto entry = from.extract(from.begin());
+            into.erase(entry.key());
+            into.insert(std::move(entry));
+        }
+    };
+    keepOver(scenes, scenes_);
+    keepOver(templates, templates_);
+    listed_.insert(listed_.end(), listed.begin(), listed.end());
+}
+
+bool SceneLibrary::has(const std::string& scene) const {
+    if (scenes_.count(scene) > 0) {
+        return true;
+    }
+    listGenerated();
+    return scenes_.count(scene) > 0;
 }
 
 namespace {
@@ -152,6 +275,7 @@ const json& SceneLibrary::document(const Source& source) const {
 }
 
 void SceneLibrary::readAll() {
+    listGenerated();
     // Which shelf and name each listed file stands under, if a later file did not take its name.
     std::map<std::string, std::pair<std::map<std::string, Source>*, std::string>> holders;
     for (auto* shelf : {&scenes_, &templates_}) {
@@ -217,6 +341,7 @@ void SceneLibrary::add(const std::string& file, json doc) {
 }
 
 std::vector<std::string> SceneLibrary::sceneNames() const {
+    listGenerated();
     std::vector<std::string> out;
     for (const auto& [name, source] : scenes_) {
         out.push_back(name);
@@ -230,6 +355,12 @@ const std::string& SceneLibrary::fileOf(const std::string& name) const {
     if (it != scenes_.end()) {
         return it->second.file;
     }
+    // A generated scene of this name would stand before a template of it.
+    listGenerated();
+    it = scenes_.find(name);
+    if (it != scenes_.end()) {
+        return it->second.file;
+    }
     auto t = templates_.find(name);
     return t != templates_.end() ? t->second.file : none;
 }
@@ -239,14 +370,12 @@ void SceneLibrary::collect(const std::string& name, std::vector<const Source*>& 
     if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
         throw SceneError("scene: \"" + name + "\" includes itself");
     }
-    const Source* source = nullptr;
-    if (chain.empty()) {
-        auto it = scenes_.find(name);
-        source = it == scenes_.end() ? nullptr : &it->second;
-    } else {
-        auto it = templates_.find(name);
-        source = it == templates_.end() ? nullptr : &it->second;
+    auto& shelf = chain.empty() ? scenes_ : templates_;
+    if (shelf.count(name) == 0) {
+        listGenerated();
     }
+    auto it = shelf.find(name);
+    const Source* source = it == shelf.end() ? nullptr : &it->second;
     if (source == nullptr) {
         throw SceneError("scene: no " + std::string(chain.empty() ? "scene" : "template") +
                          " named \"" + name + "\"" +
@@ -272,15 +401,15 @@ void SceneLibrary::collect(const std::string& name, std::vector<const Source*>& 
 
 GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const json& kinds,
                                          GameObject* parent, const std::string& file,
-                                         const std::string& parentPath,
-                                         std::vector<PendingFields>& pending,
+                                         const std::string& parentPath, Pending& pending,
                                          std::vector<GameObject*>& created) const {
     if (!given.is_object()) {
         throw SceneError(where(file, parentPath.empty() ? "objects" : parentPath) +
                          ": an object is written as {...}, not as " + given.dump());
     }
-    // Only an object made from a kind needs a copy; the others are read where they stand.
-    json merged;
+    // Only an object that changes its kind needs a copy; the others are read where they stand.
+    const json* kindOnly = nullptr;
+    const json* merged = nullptr;
     if (given.contains("kind")) {
         const std::string kind = given["kind"].is_string() ? given["kind"].get<std::string>() : "";
         if (!kinds.contains(kind)) {
@@ -288,28 +417,32 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             throw SceneError(where(file, parentPath.empty() ? own : parentPath + "/" + own) +
                              ": kind \"" + kind + "\" is not defined in \"kinds\"");
         }
-        merged = mergeSpec(kinds[kind], given);
-    }
-    const json& spec = given.contains("kind") ? merged : given;
-    if (spec.contains("name") && !spec["name"].is_string()) {
-        throw SceneError(where(file, parentPath) + ": a name is a text, not " +
-                         spec["name"].dump());
-    }
-    std::string name = spec.value("name", std::string(GameObject::kDefaultName));
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
-        if (!knownKey(it.key())) {
-            throw SceneError(where(file, path) + ": unknown key \"" + it.key() + "\"");
+        if (ObjectParts::onlyPlaces(given)) {
+            kindOnly = &kinds[kind];
+        } else {
+            merged = &pending.made.emplace_back(mergeSpec(kinds[kind], given));
         }
+    }
+    const ObjectParts parts = kindOnly != nullptr
+                                  ? ObjectParts(*kindOnly, given)
+                                  : ObjectParts(merged != nullptr ? *merged : given);
+    if (parts.name != nullptr && !parts.name->is_string()) {
+        throw SceneError(where(file, parentPath) + ": a name is a text, not " + parts.name->dump());
+    }
+    std::string name = parts.name != nullptr ? parts.name->get<std::string>()
+                                             : std::string(GameObject::kDefaultName);
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    if (parts.unknown != nullptr) {
+        throw SceneError(where(file, path) + ": unknown key \"" + *parts.unknown + "\"");
     }
     GameObject& o = world.createObject(name, parent);
     created.push_back(&o);
     try {
-        if (spec.contains("tag")) {
-            o.setTag(spec["tag"].get<std::string>());
+        if (parts.tag != nullptr) {
+            o.setTag(parts.tag->get<std::string>());
         }
-        if (spec.contains("layer")) {
-            const json& layer = spec["layer"];
+        if (parts.layer != nullptr) {
+            const json& layer = *parts.layer;
             int n = -1;
             if (layer.is_string()) {
                 n = world.physics().layerByName(layer.get<std::string>());
@@ -322,13 +455,13 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             }
             o.layer_ = n;
         }
-        if (spec.contains("active")) {
-            o.setActiveWithoutHooks(spec["active"].get<bool>());
+        if (parts.active != nullptr) {
+            o.setActiveWithoutHooks(parts.active->get<bool>());
         }
         SceneReader reader(world, created);
-        if (spec.contains("position")) {
+        if (parts.position != nullptr) {
             Vec3 p;
-            const json& v = spec["position"];
+            const json& v = *parts.position;
             if (v.is_array() && v.size() == 2) {
                 p = {fields::number(v[0]), fields::number(v[1]), 0.0f};
             } else {
@@ -336,8 +469,8 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             }
             o.transform().setLocalPosition(p);
         }
-        if (spec.contains("rotation")) {
-            const json& v = spec["rotation"];
+        if (parts.rotation != nullptr) {
+            const json& v = *parts.rotation;
             Quat q;
             if (v.is_number()) {
                 q = Quat::fromEulerZ(fields::number(v));
@@ -346,8 +479,8 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             }
             o.transform().setLocalRotation(q);
         }
-        if (spec.contains("scale")) {
-            const json& v = spec["scale"];
+        if (parts.scale != nullptr) {
+            const json& v = *parts.scale;
             Vec3 s{1, 1, 1};
             if (v.is_number()) {
                 const float k = fields::number(v);
@@ -364,34 +497,36 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
     } catch (const std::exception& e) {
         throw SceneError(where(file, path) + ": " + e.what());
     }
-    if (spec.contains("components")) {
-        for (const json& cspec : spec["components"]) {
-            if (!cspec.is_object() || !cspec.contains("type") || !cspec["type"].is_string()) {
+    if (parts.components != nullptr) {
+        for (const json& cspec : *parts.components) {
+            const auto type = cspec.is_object() ? cspec.find("type") : cspec.end();
+            if (!cspec.is_object() || type == cspec.end() || !type->is_string()) {
                 throw SceneError(where(file, path) + ": a component needs a \"type\"");
             }
-            std::string typeName = cspec["type"].get<std::string>();
-            const ComponentType* type = ComponentRegistry::instance().find(typeName);
-            if (type == nullptr) {
+            const std::string& typeName = type->get_ref<const std::string&>();
+            const ComponentType* registered = ComponentRegistry::instance().find(typeName);
+            if (registered == nullptr) {
                 throw SceneError(where(file, path) + ": unknown component type \"" + typeName +
                                  "\"");
             }
-            auto c = type->create();
-            c->type_ = type;
+            auto c = registered->create();
+            c->type_ = registered;
             c->owner_ = &o;
-            json values = cspec;
-            values.erase("type");
-            if (spec.contains("set") && spec["set"].contains(typeName)) {
-                for (auto it = spec["set"][typeName].begin(); it != spec["set"][typeName].end();
-                     ++it) {
-                    values[it.key()] = it.value();
+            PendingFields& fields = pending.fields.emplace_back(
+                PendingFields{c.get(), &cspec, json(), &file, path, {}});
+            if (parts.set != nullptr) {
+                const auto set = parts.set->find(typeName);
+                if (set != parts.set->end()) {
+                    for (auto it = set->begin(); it != set->end(); ++it) {
+                        fields.set(it.key(), it.value());
+                    }
                 }
             }
-            pending.push_back({c.get(), std::move(values), file, path, {}});
             o.components_.push_back(std::move(c));
         }
     }
-    if (spec.contains("children")) {
-        for (const json& child : spec["children"]) {
+    if (parts.children != nullptr) {
+        for (const json& child : *parts.children) {
             createFromSpec(world, child, kinds, &o, file, path, pending, created);
         }
     }
@@ -401,8 +536,7 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
 // A template may add children to an object that another file of the scene made, so that a block
 // of controls of its own sits inside that file's panel.
 void SceneLibrary::attachChildren(World& target, const Source& source, const json& kinds,
-                                  std::vector<PendingFields>& pending,
-                                  std::vector<GameObject*>& created) const {
+                                  Pending& pending, std::vector<GameObject*>& created) const {
     if (!source.doc->contains("attach")) {
         return;
     }
@@ -413,7 +547,12 @@ void SceneLibrary::attachChildren(World& target, const Source& source, const jso
         if (parent == nullptr) {
             throw SceneError(source.file + ": attach: no object \"" + parentPath + "\"");
         }
-        for (const json& spec : block.value("objects", json::array())) {
+        // Read where they stand: the fields of their components point into them.
+        const auto objects = block.is_object() ? block.find("objects") : block.end();
+        if (objects == block.end()) {
+            continue;
+        }
+        for (const json& spec : *objects) {
             createFromSpec(target, spec, kinds, parent, source.file, parentPath, pending, created);
         }
     }
@@ -437,7 +576,7 @@ void SceneLibrary::buildUnchecked(World& target, const std::string& scene,
     std::vector<const Source*> sources;
     std::vector<std::string> chain;
     collect(scene, sources, chain);
-    std::vector<PendingFields> pending;
+    Pending pending;
     SceneParts parts;
     for (const Source* source : sources) {
         parts.add(*source->doc, source->file);
@@ -447,15 +586,18 @@ void SceneLibrary::buildUnchecked(World& target, const std::string& scene,
                                                 "", pending, created));
             }
         }
-        for (const json& spec : parts.gridObjects(*source->doc, source->file)) {
-            roots.push_back(&createFromSpec(target, spec, parts.kinds(), nullptr, source->file, "",
+        for (json& spec : parts.gridObjects(*source->doc, source->file)) {
+            const json& kept = pending.made.emplace_back(std::move(spec));
+            roots.push_back(&createFromSpec(target, kept, parts.kinds(), nullptr, source->file, "",
                                             pending, created));
         }
     }
     // After every file's own objects, so that a template may fill a panel of a file that includes
     // it.
     for (const Source* source : sources) {
-        attachChildren(target, *source, source->doc->value("kinds", json::object()), pending,
+        static const json kNoKinds = json::object();
+        const auto kinds = source->doc->find("kinds");
+        attachChildren(target, *source, kinds != source->doc->end() ? *kinds : kNoKinds, pending,
                        created);
     }
     SceneReader reader(target, created);
@@ -471,38 +613,41 @@ void SceneLibrary::buildUnchecked(World& target, const std::string& scene,
             if (object == nullptr) {
                 throw SceneError(source->file + ": overrides: no object \"" + objectPath + "\"");
             }
-            auto p = std::find_if(pending.begin(), pending.end(), [&](const PendingFields& f) {
-                return &f.component->gameObject() == object && f.component->type_->name == typeName;
-            });
-            if (p == pending.end()) {
+            auto p = std::find_if(pending.fields.begin(), pending.fields.end(),
+                                  [&](const PendingFields& f) {
+                                      return &f.component->gameObject() == object &&
+                                             f.component->type_->name == typeName;
+                                  });
+            if (p == pending.fields.end()) {
                 throw SceneError(source->file + ": overrides: \"" + objectPath + "\" has no " +
                                  typeName);
             }
-            const json& values = ov.contains("fields") ? ov["fields"] : json::object();
+            static const json kNoFields = json::object();
+            const json& values = ov.contains("fields") ? ov["fields"] : kNoFields;
             for (auto it = values.begin(); it != values.end(); ++it) {
-                p->fields[it.key()] = it.value();
+                p->set(it.key(), it.value());
                 p->overriddenIn[it.key()] = source->file;
             }
         }
     }
-    for (auto& p : pending) {
-        for (auto it = p.fields.begin(); it != p.fields.end(); ++it) {
+    for (const PendingFields& p : pending.fields) {
+        p.forEachField([&](const std::string& key, const json& value) {
             // A field that a scene's override set is that scene file's fault.
             auto at = [&] {
-                auto by = p.overriddenIn.find(it.key());
-                return by == p.overriddenIn.end() ? where(p.file, p.label())
+                auto by = p.overriddenIn.find(key);
+                return by == p.overriddenIn.end() ? where(*p.file, p.label())
                                                   : by->second + ": overrides: " + p.label();
             };
-            const FieldInfo* field = p.component->type_->field(it.key());
+            const FieldInfo* field = p.component->type_->field(key);
             if (field == nullptr) {
-                throw SceneError(at() + ": unknown field \"" + it.key() + "\"");
+                throw SceneError(at() + ": unknown field \"" + key + "\"");
             }
             try {
-                field->load(*p.component, it.value(), reader);
+                field->load(*p.component, value, reader);
             } catch (const std::exception& e) {
-                throw SceneError(at() + ": field \"" + it.key() + "\": " + e.what());
+                throw SceneError(at() + ": field \"" + key + "\": " + e.what());
             }
-        }
+        });
     }
 }
 

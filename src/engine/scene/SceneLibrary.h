@@ -36,7 +36,7 @@ class SceneLibrary {
     // file's name) even where nothing includes it: what a content check needs.
     void readAll();
 
-    bool has(const std::string& scene) const { return scenes_.count(scene) > 0; }
+    bool has(const std::string& scene) const;
     std::vector<std::string> sceneNames() const;
     const std::string& fileOf(const std::string& sceneOrTemplate) const;
 
@@ -58,6 +58,7 @@ class SceneLibrary {
         SceneFileHead head;  // what a file parsed on need was listed as
     };
     struct PendingFields;
+    struct Pending;
 
     void scan(const std::string& dir, const std::string& indexDir);
     void add(const std::string& file, nlohmann::json doc);
@@ -68,21 +69,27 @@ class SceneLibrary {
                  std::vector<std::string>& chain) const;
     GameObject& createFromSpec(World& world, const nlohmann::json& spec,
                                const nlohmann::json& kinds, GameObject* parent,
-                               const std::string& file, const std::string& path,
-                               std::vector<PendingFields>& pending,
+                               const std::string& file, const std::string& path, Pending& pending,
                                std::vector<GameObject*>& created) const;
     void attachChildren(World& target, const Source& source, const nlohmann::json& kinds,
-                        std::vector<PendingFields>& pending,
-                        std::vector<GameObject*>& created) const;
+                        Pending& pending, std::vector<GameObject*>& created) const;
     void build(World& target, const std::string& scene, std::vector<GameObject*>& created,
                std::vector<GameObject*>& roots) const;
     void buildUnchecked(World& target, const std::string& scene, std::vector<GameObject*>& created,
                         std::vector<GameObject*>& roots) const;
 
+    // Lists the build's generated scenes, the first time a name is not found among the others.
+    void listGenerated() const;
+
     World& world_;
-    std::map<std::string, Source> scenes_;
-    std::map<std::string, Source> templates_;
-    std::vector<std::string> listed_;  // the files indexed unparsed, in the order they were found
+    // Looking a name up may list the generated scenes, so the lists change under const calls.
+    mutable std::map<std::string, Source> scenes_;
+    mutable std::map<std::string, Source> templates_;
+    // The files indexed unparsed, in the order they were found.
+    mutable std::vector<std::string> listed_;
+    // The build's folder of generated scenes while it is not listed yet: hundreds of levels, which
+    // a run that plays the hand-made ones never needs.
+    mutable std::string unlistedGenerated_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -183,6 +184,39 @@ TEST_F(SceneIndex, AHandMadeFolderIsListedFromTheIndexInTheAssets) {
     EXPECT_TRUE(log.contains("content-index/scenes/menus/scenes.index: a line reads"));
     world.loadSceneNow("Menu");
     EXPECT_NE(world.find("M"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The build's generated scenes are listed only when a name is not found among the hand-made ones,
+// and still give way to a hand-made scene of the same name.
+TEST_F(SceneIndex, GeneratedScenesAreListedOnNeedAndGiveWayToHandMadeOnes) {
+    fs::create_directories(root / "assets" / "scenes");
+    std::ofstream(root / "assets" / "scenes" / "menu.json")
+        << R"({"scene": "Menu", "objects": [{"name": "Generated"}]})";
+    std::ofstream(root / "assets" / "scenes" / "frame.json")
+        << R"({"template": "Frame", "objects": [{"name": "Border"}]})";
+    std::ofstream(root / "assets" / "scenes" / "extra.json")
+        << R"({"scene": "Extra", "objects": [{"name": "More"}]})";
+    write("menu.json", R"({"scene": "Menu", "objects": [{"name": "HandMade"}]})");
+    // The hand-made scene's template is only among the generated ones: found in mid-build.
+    write("framed.json",
+          R"({"scene": "Framed", "include": ["Frame"], "objects": [{"name": "In"}]})");
+    engine::WorldConfig c = config();
+    c.assetDir = (root / "assets").string();
+    engine::World world(c);
+    world.loadSceneNow("Framed");
+    EXPECT_NE(world.find("Border"), nullptr);
+    EXPECT_NE(world.find("In"), nullptr);
+    world.loadSceneNow("Menu");
+    EXPECT_NE(world.find("HandMade"), nullptr);
+    EXPECT_EQ(world.find("Generated"), nullptr);
+    EXPECT_TRUE(world.scenes().has("Extra"));
+    const auto names = world.scenes().sceneNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Menu"), 1);
+    EXPECT_EQ(world.scenes().fileOf("Menu"), (root / "scenes" / "menu.json").string());
 }
 
 }  // namespace
