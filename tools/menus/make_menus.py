@@ -320,7 +320,9 @@ def level_menu():
         {"type": "WorldHeader", "panel": "Canvas/World Holder", "title": "Canvas/Header/Title/Face",
          "titleShadow": "Canvas/Header/Title", "subtitle": "Canvas/Header/Subtitle"}],
         "children": [
-            node("Bar", [rect((0.5, 1), (0, -170), (1080, 340)), image("UI/headerBar")]),
+            # The bar takes the taps that land on it, so no level hidden under it opens.
+            node("Bar", [rect((0.5, 1), (0, -170), (1080, 340)),
+                         image("UI/headerBar", raycast=True)]),
             button("HomeButton", "", (-468, -130), (100, 100),
                    handler("SceneLoader", "SceneLoader", "LoadMainMenu"), sprite="UI/homeButton",
                    anchor=(0.5, 1)),

@@ -91,12 +91,14 @@ AnimTrack parseTrack(const json& doc, const std::string& where) {
         throw AnimContentError(where + ": unknown property \"" + property + "\"");
     }
     track.property = known->property;
-    const json& keys = doc.contains("keys") ? doc["keys"] : json();
+    const json& keys = doc.contains("keys") ? doc["keys"] : animjson::kNothing;
     if (!keys.is_array() || keys.empty()) {
         throw AnimContentError(where + ": \"keys\" must be a list of [time, value]");
     }
+    // Where a bad key is reported, rebuilt in one buffer: a clip has hundreds of keys.
+    std::string at;
     for (size_t i = 0; i < keys.size(); ++i) {
-        std::string at = where + " key " + std::to_string(i);
+        at.assign(where).append(" key ").append(std::to_string(i));
         if (!keys[i].is_array() || keys[i].size() != 2) {
             throw AnimContentError(at + ": expected [time, value], found " + keys[i].dump());
         }

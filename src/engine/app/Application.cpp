@@ -193,6 +193,8 @@ void Application::openWindow() {
                    (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
+    windowedWidth_ = options_.width;
+    windowedHeight_ = options_.height;
     if (window_ == nullptr) {
         std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -271,9 +273,18 @@ void Application::setFullscreen(bool on) {
     if (on == fullscreen()) {
         return;
     }
+    if (on) {
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::write(std::string("app: cannot switch fullscreen: ") + SDL_GetError());
         return;
+    }
+    if (!on && windowedWidth_ > 0 && windowedHeight_ > 0) {
+        // SDL takes the window to be the screen's size from the switch on, and only a window
+        // manager gives the window its old size back; without one the game would go on drawing
+        // at the screen's size into the small window. Asking for the old size keeps both alike.
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     }
     mustRedraw_ = true;
     refreshLayout();

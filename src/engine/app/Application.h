@@ -130,6 +130,9 @@ class Application final : public ScreenCapture {
     static constexpr double kRunningStillWait = 1.0 / 30.0;
     bool waitedStill_ = false;
     bool minimised_ = false;
+    // The window's size before it went fullscreen, given back when it leaves fullscreen.
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
     long framesPresented_ = 0;
     std::vector<Shot> shots_;
 };

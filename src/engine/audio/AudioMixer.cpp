@@ -8,6 +8,12 @@ namespace {
 float clampVolume(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
+
+// The gain of a fading tail at the frame `frame` of this buffer, with `left` frames to go.
+float fadeGain(float volume, size_t left, size_t frame) {
+    return volume * static_cast<float>(left - frame) /
+           static_cast<float>(AudioMixer::kFadeOutFrames);
+}
 }  // namespace
 
 int AudioMixer::play(std::shared_ptr<const SoundData> sound, float volume, bool loop) {
@@ -23,6 +29,7 @@ int AudioMixer::play(std::shared_ptr<const SoundData> sound, float volume, bool 
         }
     }
     Channel& c = channels_[chosen];
+    fadeOut(c);
     c.sound = std::move(sound);
     c.at = 0;
     c.volume = clampVolume(volume);
@@ -35,6 +42,7 @@ int AudioMixer::play(std::shared_ptr<const SoundData> sound, float volume, bool 
 void AudioMixer::halt(int channel) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (valid(channel)) {
+        fadeOut(channels_[channel]);
         channels_[channel].sound = nullptr;
     }
 }
@@ -42,6 +50,7 @@ void AudioMixer::halt(int channel) {
 void AudioMixer::pause(int channel) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (valid(channel)) {
+        fadeOut(channels_[channel]);
         channels_[channel].paused = true;
     }
 }
@@ -66,22 +75,21 @@ float AudioMixer::volume(int channel) const {
 void AudioMixer::playMusic(std::unique_ptr<MusicStream> stream, float volume, bool loop) {
     std::unique_ptr<MusicStream> old;
     std::lock_guard<std::mutex> lock(mutex_);
-    old = std::move(music_);
+    retireMusic(old);
     music_ = std::move(stream);
     musicVolume_ = clampVolume(volume);
     musicLoop_ = loop;
-    musicPaused_ = false;
+    musicFadedIn_ = 0;
 }
 
 void AudioMixer::haltMusic() {
     std::unique_ptr<MusicStream> old;
     std::lock_guard<std::mutex> lock(mutex_);
-    old = std::move(music_);
+    retireMusic(old);
 }
 
 void AudioMixer::pauseMusic() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    musicPaused_ = true;
+    haltMusic();
 }
 
 void AudioMixer::setMusicVolume(float volume) {
@@ -91,18 +99,63 @@ void AudioMixer::setMusicVolume(float volume) {
 
 bool AudioMixer::musicPlaying() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return music_ != nullptr && !musicPaused_;
+    return music_ != nullptr;
+}
+
+void AudioMixer::fadeOut(const Channel& c) {
+    if (c.sound == nullptr || c.paused) {
+        return;
+    }
+    // With every tail busy, the one nearest its end gives way.
+    Tail* tail = &tails_[0];
+    for (Tail& t : tails_) {
+        if (t.left < tail->left) {
+            tail = &t;
+        }
+    }
+    *tail = Tail{c.sound, c.at, c.volume, c.loop, kFadeOutFrames};
+}
+
+void AudioMixer::retireMusic(std::unique_ptr<MusicStream>& old) {
+    if (music_ == nullptr) {
+        return;
+    }
+    old = std::move(musicTail_);
+    musicTail_ = std::move(music_);
+    musicTailVolume_ = musicVolume_;
+    musicTailLeft_ = kFadeOutFrames;
+}
+
+bool AudioMixer::anythingButMusic() const {
+    return musicTailLeft_ > 0 ||
+           std::any_of(channels_.begin(), channels_.end(),
+                       [](const Channel& c) { return c.sound != nullptr && !c.paused; }) ||
+           std::any_of(tails_.begin(), tails_.end(), [](const Tail& t) { return t.left > 0; });
 }
 
 void AudioMixer::mix(int16_t* out, size_t frames) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!anythingButMusic()) {
+        // Most buffers hold the music alone, or nothing (a paused game with the music off): they
+        // skip the sum in floats, so the sound thread stays cheap however often it wakes.
+        mixMusicAlone(out, frames);
+        return;
+    }
     sum_.assign(frames * kMixChannels, 0.0f);
     for (Channel& c : channels_) {
         if (c.sound != nullptr && !c.paused) {
             mixChannel(c, frames);
         }
     }
-    if (music_ != nullptr && !musicPaused_) {
+    for (Tail& t : tails_) {
+        if (t.left > 0) {
+            mixTail(t, frames);
+        }
+    }
+    if (musicTailLeft_ > 0) {
+        mixMusicTail(frames);
+    }
+    if (music_ != nullptr) {
         mixMusic(frames);
     }
     // Rounded half away from zero without a library call per sample, so the loop vectorises.
@@ -137,13 +190,61 @@ void AudioMixer::mixChannel(Channel& c, size_t frames) {
     }
 }
 
-void AudioMixer::mixMusic(size_t frames) {
-    musicBuffer_.resize(frames * kMixChannels);
+void AudioMixer::mixTail(Tail& t, size_t frames) {
+    const int16_t* samples = t.sound->samples.data();
+    const size_t length = t.sound->frames();
+    const size_t n = std::min(frames, t.left);
+    size_t f = 0;
+    for (; f < n; ++f) {
+        if (t.at == length) {
+            if (!t.loop || length == 0) {
+                break;
+            }
+            t.at = 0;
+        }
+        const float gain = fadeGain(t.volume, t.left, f);
+        for (int ch = 0; ch < kMixChannels; ++ch) {
+            sum_[f * kMixChannels + ch] +=
+                gain * static_cast<float>(samples[t.at * kMixChannels + ch]);
+        }
+        ++t.at;
+    }
+    t.left = f < n ? 0 : t.left - n;
+    if (t.left == 0) {
+        t.sound = nullptr;
+    }
+}
+
+void AudioMixer::mixMusicTail(size_t frames) {
+    const size_t n = std::min(frames, musicTailLeft_);
+    musicBuffer_.resize(n * kMixChannels);
+    const size_t got = musicTail_->read(musicBuffer_.data(), n);
+    for (size_t f = 0; f < got; ++f) {
+        const float gain = fadeGain(musicTailVolume_, musicTailLeft_, f);
+        for (int ch = 0; ch < kMixChannels; ++ch) {
+            sum_[f * kMixChannels + ch] +=
+                gain * static_cast<float>(musicBuffer_[f * kMixChannels + ch]);
+        }
+    }
+    musicTailLeft_ = got < n ? 0 : musicTailLeft_ - n;
+}
+
+float AudioMixer::musicGain(size_t frame) const {
+    const size_t at = musicFadedIn_ + frame;
+    return at >= kFadeInFrames
+               ? musicVolume_
+               : musicVolume_ * static_cast<float>(at) / static_cast<float>(kFadeInFrames);
+}
+
+size_t AudioMixer::readMusic(int16_t* to, size_t frames) {
+    if (music_ == nullptr) {
+        return 0;
+    }
     size_t done = 0;
     // A stream that gives nothing even from its start must not keep the loop going.
     bool rewound = false;
     while (done < frames) {
-        size_t got = music_->read(musicBuffer_.data() + done * kMixChannels, frames - done);
+        size_t got = music_->read(to + done * kMixChannels, frames - done);
         done += got;
         if (done == frames) {
             break;
@@ -154,10 +255,36 @@ void AudioMixer::mixMusic(size_t frames) {
         }
         rewound = true;
     }
-    float* to = sum_.data();
-    for (size_t i = 0; i < done * kMixChannels; ++i) {
-        to[i] += musicVolume_ * static_cast<float>(musicBuffer_[i]);
+    return done;
+}
+
+void AudioMixer::mixMusic(size_t frames) {
+    musicBuffer_.resize(frames * kMixChannels);
+    const size_t done = readMusic(musicBuffer_.data(), frames);
+    for (size_t f = 0; f < done; ++f) {
+        const float gain = musicGain(f);
+        for (int ch = 0; ch < kMixChannels; ++ch) {
+            sum_[f * kMixChannels + ch] +=
+                gain * static_cast<float>(musicBuffer_[f * kMixChannels + ch]);
+        }
     }
+    musicFadedIn_ = std::min(kFadeInFrames, musicFadedIn_ + done);
+}
+
+void AudioMixer::mixMusicAlone(int16_t* out, size_t frames) {
+    const size_t done = readMusic(out, frames);
+    // The same sums as in floats, so a buffer sounds alike whichever way it was mixed.
+    if (musicVolume_ != 1.0f || musicFadedIn_ < kFadeInFrames) {
+        for (size_t f = 0; f < done; ++f) {
+            const float gain = musicGain(f);
+            for (int ch = 0; ch < kMixChannels; ++ch) {
+                const float v = gain * static_cast<float>(out[f * kMixChannels + ch]);
+                out[f * kMixChannels + ch] = static_cast<int16_t>(v + (v < 0.0f ? -0.5f : 0.5f));
+            }
+        }
+    }
+    musicFadedIn_ = std::min(kFadeInFrames, musicFadedIn_ + done);
+    std::fill(out + done * kMixChannels, out + frames * kMixChannels, int16_t{0});
 }
 
 }  // namespace engine

@@ -36,16 +36,20 @@ bool SdlAudioBackend::openDevice(std::string& error) {
     want.freq = kMixRate;
     want.format = AUDIO_S16SYS;
     want.channels = kMixChannels;
-    want.samples = 2048;
+    // A sound starts within one buffer of its call: 1024 frames are 23 ms. The mixer keeps each
+    // buffer cheap, so the wakes this many buffers a second take cost little.
+    want.samples = kDeviceBufferFrames;
     want.callback = fillFromMixer;
     want.userdata = &mixer_;
     // SDL converts to whatever the device really takes, so the mixer's format always holds.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    bufferFrames_ = have.samples;
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }

@@ -26,6 +26,8 @@ class SdlAudioBackend final : public AudioBackend {
     // Opens the sound device; false, with the reason in error, when there is none to be had.
     bool openDevice(std::string& error);
     bool hasDevice() const { return device_ != 0; }
+    // How long a sound can wait for the device's next buffer; 0 without a device.
+    double bufferSeconds() const { return static_cast<double>(bufferFrames_) / kMixRate; }
 
     void play(AudioSource& source) override;
     void pause(AudioSource& source) override;
@@ -36,6 +38,7 @@ class SdlAudioBackend final : public AudioBackend {
 
     const AudioMixer& mixer() const { return mixer_; }
     static constexpr int kChannels = AudioMixer::kChannels;
+    static constexpr Uint16 kDeviceBufferFrames = 1024;
 
   private:
     std::shared_ptr<const SoundData> sound(const std::string& file);
@@ -50,6 +53,7 @@ class SdlAudioBackend final : public AudioBackend {
         std::vector<const AudioSource*>(kChannels, nullptr);
     const AudioSource* musicOwner_ = nullptr;
     SDL_AudioDeviceID device_ = 0;
+    Uint16 bufferFrames_ = 0;
 };
 
 }  // namespace engine

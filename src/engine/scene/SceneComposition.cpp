@@ -48,7 +48,7 @@ void SceneParts::add(const json& doc, const std::string& file) {
                 throw SceneError(file + ": kind \"" + it.key() + "\": expected an object");
             }
             if (!spec.contains("kind")) {
-                kinds_[it.key()] = spec;
+                define(it.key(), spec);
                 continue;
             }
             const std::string base =
@@ -62,7 +62,7 @@ void SceneParts::add(const json& doc, const std::string& file) {
                 throw SceneError(file + ": kind \"" + it.key() + "\" starts from kind \"" + base +
                                  "\", which no earlier file defines");
             }
-            kinds_[it.key()] = mergeSpec(*from, spec);
+            define(it.key(), mergeSpec(*from, spec));
         }
     }
     if (doc.contains("grid")) {
@@ -80,6 +80,17 @@ void SceneParts::add(const json& doc, const std::string& file) {
             }
         }
     }
+}
+
+void SceneParts::define(const std::string& name, json spec) {
+    auto it = kinds_.find(name);
+    if (it == kinds_.end()) {
+        kinds_[name] = std::move(spec);
+        return;
+    }
+    // Moved, not copied: what the old kind holds stays at its place.
+    redefined_.push_back(std::move(*it));
+    *it = std::move(spec);
 }
 
 namespace {

@@ -22,6 +22,8 @@ class SceneParts {
     // ("kind": "brick"), so a template can recolour a kind without repeating it.
     void add(const nlohmann::json& doc, const std::string& file);
 
+    // A kind stays where it is while the scene is built, even once a later file redefines it, so
+    // objects made from it may point into it.
     const nlohmann::json& kinds() const { return kinds_; }
 
     // The objects of the source's grid rows, with names "<kind name> r<row> c<column>" and their
@@ -30,7 +32,10 @@ class SceneParts {
                                             const std::string& file) const;
 
   private:
+    void define(const std::string& name, nlohmann::json spec);
+
     nlohmann::json kinds_ = nlohmann::json::object();
+    std::vector<nlohmann::json> redefined_;  // kinds a later file replaced, kept whole
     nlohmann::json grid_ = nlohmann::json::object();
 };
 

@@ -85,7 +85,27 @@ struct ObjectParts {
     const json* set = nullptr;
     const std::string* unknown = nullptr;  // the first key that is none of an object's
 
-    explicit ObjectParts(const json& spec) {
+    explicit ObjectParts(const json& spec) { read(spec, true); }
+
+    // An object made from a kind that only names and places it (no "set", components or
+    // children of its own) is its kind with those keys laid over, read without a merged copy.
+    static bool onlyPlaces(const json& given) {
+        for (const auto& [key, value] : given.get_ref<const json::object_t&>()) {
+            const std::string_view k = key;
+            if (k != "kind" && k != "name" && k != "tag" && k != "layer" && k != "active" &&
+                k != "position" && k != "rotation" && k != "scale") {
+                return false;
+            }
+        }
+        return true;
+    }
+    ObjectParts(const json& kind, const json& given) {
+        read(kind, true);
+        read(given, false);
+    }
+
+  private:
+    void read(const json& spec, bool noteUnknown) {
         for (const auto& [key, value] : spec.get_ref<const json::object_t&>()) {
             const std::string_view k = key;
             const json** part = k == "name"         ? &name
@@ -101,7 +121,7 @@ struct ObjectParts {
                                                     : nullptr;
             if (part != nullptr) {
                 *part = &value;
-            } else if (k != "kind" && unknown == nullptr) {
+            } else if (noteUnknown && k != "kind" && unknown == nullptr) {
                 unknown = &key;
             }
         }
@@ -387,7 +407,8 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
         throw SceneError(where(file, parentPath.empty() ? "objects" : parentPath) +
                          ": an object is written as {...}, not as " + given.dump());
     }
-    // Only an object made from a kind needs a copy; the others are read where they stand.
+    // Only an object that changes its kind needs a copy; the others are read where they stand.
+    const json* kindOnly = nullptr;
     const json* merged = nullptr;
     if (given.contains("kind")) {
         const std::string kind = given["kind"].is_string() ? given["kind"].get<std::string>() : "";
@@ -396,10 +417,15 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             throw SceneError(where(file, parentPath.empty() ? own : parentPath + "/" + own) +
                              ": kind \"" + kind + "\" is not defined in \"kinds\"");
         }
-        merged = &pending.made.emplace_back(mergeSpec(kinds[kind], given));
+        if (ObjectParts::onlyPlaces(given)) {
+            kindOnly = &kinds[kind];
+        } else {
+            merged = &pending.made.emplace_back(mergeSpec(kinds[kind], given));
+        }
     }
-    const json& spec = merged != nullptr ? *merged : given;
-    const ObjectParts parts(spec);
+    const ObjectParts parts = kindOnly != nullptr
+                                  ? ObjectParts(*kindOnly, given)
+                                  : ObjectParts(merged != nullptr ? *merged : given);
     if (parts.name != nullptr && !parts.name->is_string()) {
         throw SceneError(where(file, parentPath) + ": a name is a text, not " + parts.name->dump());
     }
@@ -488,10 +514,12 @@ GameObject& SceneLibrary::createFromSpec(World& world, const json& given, const 
             c->owner_ = &o;
             PendingFields& fields = pending.fields.emplace_back(
                 PendingFields{c.get(), &cspec, json(), &file, path, {}});
-            const auto set = parts.set != nullptr ? parts.set->find(typeName) : spec.end();
-            if (parts.set != nullptr && set != parts.set->end()) {
-                for (auto it = set->begin(); it != set->end(); ++it) {
-                    fields.set(it.key(), it.value());
+            if (parts.set != nullptr) {
+                const auto set = parts.set->find(typeName);
+                if (set != parts.set->end()) {
+                    for (auto it = set->begin(); it != set->end(); ++it) {
+                        fields.set(it.key(), it.value());
+                    }
                 }
             }
             o.components_.push_back(std::move(c));
@@ -594,7 +622,8 @@ void SceneLibrary::buildUnchecked(World& target, const std::string& scene,
                 throw SceneError(source->file + ": overrides: \"" + objectPath + "\" has no " +
                                  typeName);
             }
-            const json& values = ov.contains("fields") ? ov["fields"] : json::object();
+            static const json kNoFields = json::object();
+            const json& values = ov.contains("fields") ? ov["fields"] : kNoFields;
             for (auto it = values.begin(); it != values.end(); ++it) {
                 p->set(it.key(), it.value());
                 p->overriddenIn[it.key()] = source->file;

@@ -13,6 +13,11 @@ class KeyValueStore {
     virtual bool has(const std::string& key) const = 0;
     // Throws StoreError when the store cannot be read.
     virtual std::optional<std::string> get(const std::string& key) const = 0;
+    // Whether the key holds exactly this text; a store may tell without copying what it holds.
+    // Throws StoreError when the store cannot be read.
+    virtual bool holds(const std::string& key, const std::string& text) const {
+        return get(key) == text;
+    }
     // One atomic write; storing the value already held writes nothing. Throws StoreError when the
     // value could not be stored, and the store keeps what it held.
     virtual void set(const std::string& key, const std::string& value) = 0;

@@ -15,6 +15,10 @@ class MemoryStore : public KeyValueStore {
         auto it = values_.find(key);
         return it == values_.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
+    bool holds(const std::string& key, const std::string& text) const override {
+        auto it = values_.find(key);
+        return it != values_.end() && it->second == text;
+    }
     void set(const std::string& key, const std::string& value) override {
         auto it = values_.find(key);
         if (it != values_.end() && it->second == value) {

@@ -75,6 +75,13 @@ void SaveManager::onDestroy() {
 void SaveManager::Load() {
     std::optional<std::string> text;
     try {
+        // Every component that starts reads the record; while the store holds the text parsed
+        // last, nothing is copied or parsed.
+        if (parsed_ && world().store().holds(kSaveKey, parsedText_)) {
+            readFailed_ = false;
+            state = parsedState_;
+            return;
+        }
         text = world().store().get(kSaveKey);
     } catch (const engine::StoreError& e) {
         if (!readFailed_) {
@@ -170,7 +177,7 @@ void SaveManager::Save() {
     }
     try {
         // Scenes save the record as they open even when nothing changed; those write nothing.
-        if (world().store().get(kSaveKey) == text) {
+        if (world().store().holds(kSaveKey, text)) {
             rememberParsed(std::move(text));
             return;
         }
@@ -215,7 +222,7 @@ bool SaveManager::isSaved() const {
         return false;
     }
     try {
-        return world().store().get(kSaveKey) == serialized();
+        return world().store().holds(kSaveKey, serialized());
     } catch (const engine::StoreError&) {
         return false;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/anim/AnimController.h"
+#include "engine/core/RecorderComponent.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/scene/World.h"
 #include "support/TempContentFolder.h"
@@ -50,6 +51,26 @@ TEST_F(SharedContent, AnAnimationEditedBetweenLoadsIsReadAgain) {
     writeController("Shut");
     EXPECT_EQ(engine::loadAnimatorController(root.string(), "Door")->states.at(0).name, "Shut");
     EXPECT_EQ(first->states.at(0).name, "Open");
+}
+
+// Objects read their kind where it stands; one made before a later file redefines the kind
+// keeps the kind as it was, and one made after gets the new one.
+TEST_F(SharedContent, AnObjectKeepsTheKindItWasMadeFromWhenALaterFileRedefinesIt) {
+    write("base.json", R"({"template": "Base", "kinds": {"box": {"name": "Box", "components": [
+        {"type": "Recorder", "label": "first", "number": 1}]}},
+        "objects": [{"kind": "box", "name": "Early", "position": [1, 2]}]})");
+    write("tint.json", R"({"template": "Tint", "kinds": {"box": {"kind": "box",
+        "set": {"Recorder": {"label": "second"}}}}})");
+    write("room.json", R"({"scene": "Room", "include": ["Base", "Tint"],
+        "objects": [{"kind": "box", "name": "Late"}]})");
+    engine::World world(config());
+    world.loadSceneNow("Room");
+    ASSERT_NE(world.find("Early"), nullptr);
+    ASSERT_NE(world.find("Late"), nullptr);
+    EXPECT_EQ(world.find("Early")->getComponent<Recorder>()->label, "first");
+    EXPECT_FLOAT_EQ(world.find("Early")->transform().position().y, 2.0f);
+    EXPECT_EQ(world.find("Late")->getComponent<Recorder>()->label, "second");
+    EXPECT_EQ(world.find("Late")->getComponent<Recorder>()->number, 1);
 }
 
 }  // namespace

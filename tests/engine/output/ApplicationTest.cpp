@@ -333,6 +333,9 @@ TEST_F(ApplicationTest, F11AndAltEnterToggleFullscreenAndCtrlQQuits) {
     app = std::make_unique<engine::Application>(world, options);
     world.loadSceneNow("Probe Scene");
     probe = world.createObject("Probe").addComponent<InputProbe>();
+    ASSERT_TRUE(app->runFrame());
+    const float windowedWidth = app->layout().outputWidth();
+    const float windowedHeight = app->layout().outputHeight();
     push(key(SDLK_F11));
     ASSERT_TRUE(app->runFrame());
     EXPECT_TRUE(app->fullscreen());
@@ -341,6 +344,9 @@ TEST_F(ApplicationTest, F11AndAltEnterToggleFullscreenAndCtrlQQuits) {
     push(altEnter);
     ASSERT_TRUE(app->runFrame());
     EXPECT_FALSE(app->fullscreen());
+    // Here no window manager gives the window its size back: the picture must still fit it.
+    EXPECT_EQ(app->layout().outputWidth(), windowedWidth);
+    EXPECT_EQ(app->layout().outputHeight(), windowedHeight);
     EXPECT_EQ(told, (std::vector<bool>{true, false}));
     SDL_Event ctrlQ = key(SDLK_q);
     ctrlQ.key.keysym.mod = KMOD_LCTRL;

@@ -95,6 +95,12 @@ TEST_F(SdlAudioTest, AClipPlaysAndReportsWhenItHasFinished) {
     EXPECT_TRUE(s.isPlaying()) << "and plays again";
 }
 
+TEST_F(SdlAudioTest, ASoundWaitsNoMoreThanOneShortBufferForTheDevice) {
+    ASSERT_TRUE(backend->hasDevice());
+    EXPECT_GT(backend->bufferSeconds(), 0.0);
+    EXPECT_LE(backend->bufferSeconds(), 0.0235) << "an effect would lag its cause";
+}
+
 TEST_F(SdlAudioTest, PauseStopVolumeAndLoopAct) {
     ASSERT_NE(backend, nullptr);
     engine::AudioSource& s = source("Sounds/beep", false, true);

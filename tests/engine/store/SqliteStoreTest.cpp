@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/store/MemoryStore.h"
 #include "engine/store/TempFolder.h"
 
 namespace engine {
@@ -37,6 +38,24 @@ struct ValueCase {
     const char* name;
     std::string value;
 };
+
+// Both stores tell whether a key holds a text exactly, an empty text and a missing key apart.
+TEST(KeyValueStores, TellWhetherAKeyHoldsATextExactly) {
+    TempFolder folder;
+    SqliteStore sqlite(folder.file("progress.sqlite3"));
+    MemoryStore memory;
+    for (KeyValueStore* store :
+         {static_cast<KeyValueStore*>(&sqlite), static_cast<KeyValueStore*>(&memory)}) {
+        EXPECT_FALSE(store->holds("record", ""));
+        store->set("record", "");
+        EXPECT_TRUE(store->holds("record", ""));
+        store->set("record", "<SaveState>1</SaveState>");
+        EXPECT_TRUE(store->holds("record", "<SaveState>1</SaveState>"));
+        EXPECT_FALSE(store->holds("record", "<SaveState>2</SaveState>"));
+        EXPECT_FALSE(store->holds("record", "<SaveState>1</SaveState> "));
+        EXPECT_FALSE(store->holds("other", "<SaveState>1</SaveState>"));
+    }
+}
 
 class SqliteStoreValues : public ::testing::TestWithParam<ValueCase> {};
 

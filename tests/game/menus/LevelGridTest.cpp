@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/ui/UiElements.h"
+#include "engine/ui/UiRaycast.h"
 #include "game/menus/MenuWorld.h"
 #include "game/menus/WorldHeader.h"
 
@@ -107,6 +108,24 @@ TEST(LevelGrid, AWorldArrowSlidesOnceAndTheFlagsAreClearedInTheRestingState) {
     EXPECT_TRUE(w.obj("Left0").activeSelf());
     EXPECT_TRUE(w.obj("Right1").activeSelf());
     EXPECT_FALSE(w.obj("Right0").activeSelf());
+}
+
+// The header hides the row above the top one; a tap on the header must not open one of its levels.
+TEST(LevelGrid, ATapOnTheHeaderOpensNoLevelHiddenUnderIt) {
+    menutest::MenuWorld w("Main Menu");
+    openGrid(w, 15);  // levels 13 to 16 at the top, the open levels 9 to 12 under the header
+    auto tapped = [&w](float x, float yFromTop) -> std::string {
+        engine::GameObject* control = engine::controlOf(
+            engine::raycastUi(w.world(), {x, engine::Canvas::kReferenceHeight - yFromTop}));
+        return control != nullptr ? control->name() : "";
+    };
+    ASSERT_EQ(tapped(540.0f - 349.5f, 330.0f + 116.0f), "Level 13");
+    for (float y = 0.0f; y < 340.0f; y += 10.0f) {
+        for (float x = 20.0f; x < 1080.0f; x += 40.0f) {
+            const std::string hit = tapped(x, y);
+            EXPECT_EQ(hit.rfind("Level ", 0), std::string::npos) << hit << " at " << x << ", " << y;
+        }
+    }
 }
 
 // The grid opens scrolled to the player's row of levels; once all 500 are done that is the row
