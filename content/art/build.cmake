@@ -42,6 +42,7 @@ foreach(svg IN LISTS TESS_ART_SOURCES)
     COMMENT "Rasterising ${resource}"
     VERBATIM)
   list(APPEND TESS_ART_OUTPUTS "${png}")
+  set_property(GLOBAL APPEND PROPERTY TESS_ASSET_FILES "${resource}.png")
 
   string(APPEND TESS_ART_MANIFEST
          "${TESS_ART_SEPARATOR}  \"${resource}\": {\"file\": \"${resource}.png\", \"pixelsPerUnit\": ${pixels_per_unit}}")
@@ -52,5 +53,7 @@ string(APPEND TESS_ART_MANIFEST "\n}\n")
 # Written at configure time (the glob re-runs configure when an SVG appears or goes); unchanged content
 # leaves the file's time stamp alone.
 file(CONFIGURE OUTPUT "${TESSAROLL_ASSET_DIR}/sprites.json" CONTENT "${TESS_ART_MANIFEST}" @ONLY)
+set_property(GLOBAL APPEND PROPERTY TESS_ASSET_FILES sprites.json)
 
 add_custom_target(tess_art ALL DEPENDS ${TESS_ART_OUTPUTS})
+set_property(GLOBAL APPEND PROPERTY TESS_ASSET_TARGETS tess_art)

@@ -32,10 +32,12 @@ block(SCOPE_FOR VARIABLES)
         VERBATIM)
       list(APPEND outputs "${TESSAROLL_ASSET_DIR}/${clip}")
       list(APPEND clips "${clip}")
+      set_property(GLOBAL APPEND PROPERTY TESS_ASSET_FILES "${clip}")
     endforeach()
   endforeach()
 
   add_custom_target(tess_sounds ALL DEPENDS ${outputs})
+  set_property(GLOBAL APPEND PROPERTY TESS_ASSET_TARGETS tess_sounds)
 
   if(TARGET soundgen)
     # Run after a build: format, audibility, clipping, and seamless loops of every clip.

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <memory>
@@ -163,10 +164,14 @@ int main(int argc, char** argv) {
             throw;
         }
     });
-    // Bad arguments are answered alone, before the video's start can add a word of its own.
+    // Where a display is named the video starts at once. Elsewhere it waits until the arguments
+    // are found good, so that bad ones are answered alone, without the video's complaint that
+    // there is no display in front of the answer.
     std::string videoError;
     bool videoStarted = false;
-    if (checked.get_future().get()) {
+    const bool displayNamed =
+        std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (displayNamed || checked.get_future().get()) {
         videoStarted = video.start(videoError);
     }
     if (std::optional<int> failed = starting.get()) {

@@ -91,7 +91,7 @@ AnimTrack parseTrack(const json& doc, const std::string& where) {
         throw AnimContentError(where + ": unknown property \"" + property + "\"");
     }
     track.property = known->property;
-    const json& keys = doc.contains("keys") ? doc["keys"] : json();
+    const json& keys = doc.contains("keys") ? doc["keys"] : animjson::kNothing;
     if (!keys.is_array() || keys.empty()) {
         throw AnimContentError(where + ": \"keys\" must be a list of [time, value]");
     }

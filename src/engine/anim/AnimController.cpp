@@ -120,7 +120,7 @@ std::shared_ptr<const AnimatorController> parseAnimatorController(const json& do
             c->parameters[it.key()] = it.value().get<bool>();
         }
     }
-    const json& states = doc.contains("states") ? doc["states"] : json();
+    const json& states = doc.contains("states") ? doc["states"] : animjson::kNothing;
     if (!states.is_array() || states.empty()) {
         throw AnimContentError(path + ": \"states\" must list at least one state");
     }
@@ -163,7 +163,7 @@ std::shared_ptr<const SkeletonData> parseSkeletonData(const json& doc, const std
     allowOnly(doc, {"animations"}, path);
     auto s = std::make_shared<SkeletonData>();
     s->path = path;
-    const json& animations = doc.contains("animations") ? doc["animations"] : json();
+    const json& animations = doc.contains("animations") ? doc["animations"] : animjson::kNothing;
     if (!animations.is_object()) {
         throw AnimContentError(path + ": \"animations\" must map names to clips");
     }

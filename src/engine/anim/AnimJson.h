@@ -10,6 +10,10 @@
 // Small readers shared by the animation content parsers; every failure names where it happened.
 namespace engine::animjson {
 
+// Stands for a missing part. A reference that may fall back to it must not fall back to a
+// temporary, which would make the other side a copy of the part it refers to.
+inline const nlohmann::json kNothing;
+
 void allowOnly(const nlohmann::json& doc, std::initializer_list<const char*> keys,
                const std::string& where);
 float number(const nlohmann::json& v, const std::string& where);

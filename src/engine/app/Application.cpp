@@ -162,8 +162,13 @@ Application::Application(World& world, WindowOptions options, std::unique_ptr<Pi
     SDL_GetRendererInfo(sdlRenderer_, &info);
     pacer_ = FramePacer(vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
-    if (renderer_->software()) {
-        windowPages_.mapIn(window_);
+    // The software renderer draws into the window's picture, megabytes of fresh shared memory;
+    // workers map it in while the first frame is prepared.
+    SDL_Surface* picture = renderer_->software() ? SDL_GetWindowSurface(window_) : nullptr;
+    if (picture != nullptr) {
+        windowPages_.mapIn(picture->pixels,
+                           static_cast<size_t>(picture->pitch) * static_cast<size_t>(picture->h),
+                           2);
     }
     renderer_->textures().adopt(std::move(early));
     // No placeholder picture: the first frame that runs is drawn and shown at once.

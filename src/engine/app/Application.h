@@ -10,9 +10,9 @@
 #include "engine/app/FrameStats.h"
 #include "engine/app/InputEvents.h"
 #include "engine/app/ScreenCapture.h"
-#include "engine/app/WindowPages.h"
 #include "engine/render/ChangedAreas.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/PagePrefault.h"
 #include "engine/render/PictureLoader.h"
 #include "engine/render/ViewLayout.h"
 
@@ -113,7 +113,7 @@ class Application final : public ScreenCapture {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
-    WindowPages windowPages_;
+    PagePrefault windowPages_;
     InputEvents inputEvents_;
     FramePacer pacer_;
     FrameStats stats_;

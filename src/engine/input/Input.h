@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/math/Vec.h"
 
@@ -25,7 +27,10 @@ class Input {
     bool pointerReleasedThisFrame() const { return released_ && !releaseStale_; }
     // Every release, stale or not, for the user interface that follows gestures itself.
     bool rawPointerReleasedThisFrame() const { return released_; }
-    bool keyPressedThisFrame(const std::string& key) const { return keys_.count(key) > 0; }
+    // Most frames press no key, so the look-up is skipped, and a literal builds no string.
+    bool keyPressedThisFrame(std::string_view key) const {
+        return !keys_.empty() && keys_.find(key) != keys_.end();
+    }
 
     void setScreenSize(float width, float height) {
         screenWidth_ = width;
@@ -85,7 +90,7 @@ class Input {
     bool released_ = false;
     bool pressStale_ = false;
     bool releaseStale_ = false;
-    std::set<std::string> keys_;
+    std::set<std::string, std::less<>> keys_;
 };
 
 }  // namespace engine

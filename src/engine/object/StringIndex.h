@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,24 +60,29 @@ class StringIndex {
         uint64_t hash;
         V value;
     };
-    // Names and tags are a few characters long: a plain loop beats a call to memcmp.
     static bool same(const std::string& a, std::string_view b) {
-        if (a.size() != b.size()) {
-            return false;
-        }
-        for (size_t i = 0; i < b.size(); ++i) {
-            if (a[i] != b[i]) {
-                return false;
-            }
-        }
-        return true;
+        return a.size() == b.size() &&
+               (b.empty() || std::memcmp(a.data(), b.data(), b.size()) == 0);
     }
+    // Eight characters a step: names such as "Shards1(Clone)" are hashed in two.
     static uint64_t hash(std::string_view s) {
-        uint64_t h = 0xcbf29ce484222325ULL;
-        for (char c : s) {
-            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+        constexpr uint64_t kPrime = 0x100000001b3ULL;
+        uint64_t h = 0xcbf29ce484222325ULL ^ s.size();
+        size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            uint64_t chunk = 0;
+            std::memcpy(&chunk, s.data() + i, 8);
+            h = (h ^ chunk) * kPrime;
+            h ^= h >> 32;
         }
-        return h ^ (h >> 29);
+        uint64_t tail = 0;
+        if (i < s.size()) {
+            std::memcpy(&tail, s.data() + i, s.size() - i);
+        }
+        h = (h ^ tail) * kPrime;
+        h ^= h >> 29;
+        h *= 0xbf58476d1ce4e5b9ULL;
+        return h ^ (h >> 32);
     }
     size_t mask() const { return slots_.size() - 1; }
     void place(int32_t e) {

@@ -533,10 +533,9 @@ void PhysicsWorld::step(float dt) {
     writingBack_ = nullptr;
 }
 
-std::vector<ContactEvent> PhysicsWorld::takeContacts() {
-    std::vector<ContactEvent> out;
-    out.swap(contacts_);
-    return out;
+void PhysicsWorld::takeContacts(std::vector<ContactEvent>& into) {
+    into.clear();
+    into.swap(contacts_);
 }
 
 Vec2 PhysicsWorld::bodyVelocity(const Rigidbody2D& rb) const {

@@ -59,7 +59,9 @@ class PhysicsWorld {
 
     // Brings bodies and fixtures up to date with the objects, steps, writes dynamic bodies back.
     void step(float dt);
-    std::vector<ContactEvent> takeContacts();
+    // Hands over the contacts of the last step; the two lists trade their storage, so steps
+    // allocate nothing once both have grown.
+    void takeContacts(std::vector<ContactEvent>& into);
 
     // Used by the components.
     Vec2 bodyVelocity(const Rigidbody2D& rb) const;

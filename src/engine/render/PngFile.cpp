@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/PagePrefault.h"
+
 namespace engine {
 
 namespace {
@@ -174,11 +176,24 @@ SDL_Surface* loadOpaquePngAt(const std::string& file, int width, int height, std
     if (!reader.plainRgb() || ratio <= 0.9f || ratio >= 1.1f) {
         return nullptr;
     }
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    // Every pixel is written below, so the picture is not cleared first; its fresh pages are mapped
+    // in by workers, a part each, while the rows are decoded.
+    const int pitch = width * 4;
+    const size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(height);
+    void* pixels = SDL_malloc(bytes);
+    SDL_Surface* dst = pixels != nullptr
+                           ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, pitch,
+                                                                SDL_PIXELFORMAT_RGB888)
+                           : nullptr;
     if (dst == nullptr) {
-        error = SDL_GetError();
+        error = pixels != nullptr ? SDL_GetError() : "out of memory";
+        SDL_free(pixels);
         return nullptr;
     }
+    // The surface owns its pixels from here: SDL frees what it did not get from its caller.
+    dst->flags &= ~static_cast<Uint32>(SDL_PREALLOC);
+    constexpr int kParts = 4;
+    PagePrefault prefault(pixels, bytes, kParts);
     // Each target pixel takes the source pixel under its centre.
     std::vector<int> column(static_cast<size_t>(width));
     for (int x = 0; x < width; ++x) {

@@ -113,14 +113,23 @@ void ParticleSystem::update() {
     if (playing_ && !loop_ && rate_ <= 0.0f && particles_.empty()) {
         playing_ = false;
     }
-    for (auto& p : particles_) {
+    // Ages and moves the particles, and closes up over the ones whose life is over, in one pass.
+    const float fall = gravity_ * dt;
+    size_t kept = 0;
+    for (size_t i = 0, n = particles_.size(); i < n; ++i) {
+        Particle& p = particles_[i];
         p.age += dt;
-        p.velocity.y -= gravity_ * dt;
+        if (p.age >= p.lifetime) {
+            continue;
+        }
+        p.velocity.y -= fall;
         p.position += p.velocity * dt;
+        if (kept != i) {
+            particles_[kept] = p;
+        }
+        ++kept;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [](const Particle& p) { return p.age >= p.lifetime; }),
-                     particles_.end());
+    particles_.resize(kept);
 }
 
 void registerRenderComponents() {

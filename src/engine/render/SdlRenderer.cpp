@@ -44,8 +44,8 @@ void fillRotated(SDL_Renderer* renderer, const DrawItem& item, float width) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), textures_(renderer), text_(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* picture)
+    : renderer_(renderer), picture_(picture), textures_(renderer), text_(renderer) {
     SDL_RendererInfo info;
     software_ =
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -309,13 +309,15 @@ bool SdlRenderer::copyPixels(const TextureCache::Entry& entry, const DrawItem& i
     // The software renderer places a copy at whole pixels by dropping the fractions.
     SDL_Rect dst{static_cast<int>(item.dst.x), static_cast<int>(item.dst.y),
                  static_cast<int>(item.dst.width), static_cast<int>(item.dst.height)};
-    SDL_Window* window = SDL_RenderGetWindow(renderer_);
-    if (item.angle != 0.0f || fill < 1.0f || tint != Color::white() || window == nullptr ||
+    if (item.angle != 0.0f || fill < 1.0f || tint != Color::white() ||
         SDL_GetRenderTarget(renderer_) != nullptr || dst.w != entry.pixels->w ||
         dst.h != entry.pixels->h) {
         return false;
     }
-    SDL_Surface* target = SDL_GetWindowSurface(window);
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    SDL_Surface* target = picture_ != nullptr ? picture_
+                          : window != nullptr ? SDL_GetWindowSurface(window)
+                                              : nullptr;
     if (target == nullptr) {
         return false;
     }

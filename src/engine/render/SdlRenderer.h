@@ -10,6 +10,7 @@
 #include "engine/render/TextureCache.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -18,7 +19,9 @@ namespace engine {
 // window, or a target texture when one is set.
 class SdlRenderer final : public Renderer {
   public:
-    explicit SdlRenderer(SDL_Renderer* renderer);  // not owned; must outlive this
+    // The renderer is not owned and must outlive this. A software renderer made over a picture of
+    // its own rather than a window's names that picture, so large pictures can be copied into it.
+    explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* picture = nullptr);
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
@@ -58,6 +61,7 @@ class SdlRenderer final : public Renderer {
     bool copyPixels(const TextureCache::Entry& entry, const DrawItem& item, Color tint, float fill);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* picture_;
     bool software_ = false;  // shapes pictures on the processor, so shaped copies pay off
     TextureCache textures_;
     TextRenderer text_;

@@ -113,6 +113,17 @@ void TextureCache::releaseUndrawn() {
 #endif
 }
 
+size_t TextureCache::keptAsPixels() const {
+    size_t n = 0;
+    for (const auto& [file, own] : entries_) {
+        n += own.entry.pixels != nullptr ? 1 : 0;
+    }
+    for (const auto& [key, copy] : shaped_) {
+        n += copy.entry.pixels != nullptr ? 1 : 0;
+    }
+    return n;
+}
+
 std::string TextureCache::keyFor(const DrawItem& item, bool shapedCopies, PictureShape& shape) {
     int width = static_cast<int>(std::lround(item.dst.width));
     int height = static_cast<int>(std::lround(item.dst.height));

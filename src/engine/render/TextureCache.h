@@ -74,6 +74,7 @@ class TextureCache {
     void clear();
     size_t size() const { return entries_.size(); }
     size_t shapedCopies() const { return shaped_.size(); }
+    size_t keptAsPixels() const;
 
     // The key a sprite item is drawn from: its shaped copy's when shapedCopies is set and it
     // pays off, else the file's own (then shape keeps its own size).

@@ -622,7 +622,8 @@ void SceneLibrary::buildUnchecked(World& target, const std::string& scene,
                 throw SceneError(source->file + ": overrides: \"" + objectPath + "\" has no " +
                                  typeName);
             }
-            const json& values = ov.contains("fields") ? ov["fields"] : json::object();
+            static const json kNoFields = json::object();
+            const json& values = ov.contains("fields") ? ov["fields"] : kNoFields;
             for (auto it = values.begin(); it != values.end(); ++it) {
                 p->set(it.key(), it.value());
                 p->overriddenIn[it.key()] = source->file;

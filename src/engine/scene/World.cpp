@@ -98,12 +98,14 @@ void World::renameIndexed(GameObject& o, const std::string& oldName) {
     indexRemove(byName_, oldName, &o);
     indexAdd(byName_, o.name_, &o);
     ++lookupEpoch_;
+    ++firstMatchEpoch_;
 }
 
 void World::retagIndexed(GameObject& o, const std::string& oldTag) {
     indexRemove(byTag_, oldTag, &o);
     indexAdd(byTag_, o.tag_, &o);
     ++lookupEpoch_;
+    ++firstMatchEpoch_;
     if (o.activeInHierarchy_) {
         --activeByTag_[oldTag];
         ++activeByTag_[o.tag_];
@@ -113,6 +115,10 @@ void World::retagIndexed(GameObject& o, const std::string& oldTag) {
 void World::activeChanged(GameObject& o) {
     activeByTag_[o.tag_] += o.activeInHierarchy_ ? 1 : -1;
     ++lookupEpoch_;
+    // The objects of a copy being put together are newer than every other: none goes ahead.
+    if (!buildingCopy_) {
+        ++firstMatchEpoch_;
+    }
 }
 
 GameObject* World::find(std::string_view name) const {
@@ -182,13 +188,22 @@ GameObject& World::instantiate(GameObject& original) {
 
 GameObject& World::instantiate(GameObject& original, Vec3 position, Quat rotation) {
     CopyPairs copies;
+    copies.reserve(1 + original.transform().children().size());
+    buildingCopy_ = true;
     GameObject& root = instantiateTree(original, nullptr, original.name() + "(Clone)", copies);
+    buildingCopy_ = false;
     root.transform().setPosition(position);
     root.transform().setRotation(rotation);
     // References into the copied tree are redirected to the copies, found by original.
-    CopyPairs byOriginal = copies;
-    std::sort(byOriginal.begin(), byOriginal.end());
-    const std::function<GameObject*(GameObject*)> remap = [&byOriginal](GameObject* o) {
+    CopyPairs byOriginal;
+    if (copies.size() > 1) {
+        byOriginal = copies;
+        std::sort(byOriginal.begin(), byOriginal.end());
+    }
+    const std::function<GameObject*(GameObject*)> remap = [&](GameObject* o) {
+        if (copies.size() == 1) {
+            return o == copies.front().first ? copies.front().second : o;
+        }
         auto it =
             std::lower_bound(byOriginal.begin(), byOriginal.end(), o,
                              [](const auto& pair, GameObject* key) { return pair.first < key; });
@@ -199,7 +214,9 @@ GameObject& World::instantiate(GameObject& original, Vec3 position, Quat rotatio
     std::sort(copies.begin(), copies.end(),
               [](const auto& a, const auto& b) { return a.first->id() < b.first->id(); });
     std::vector<std::pair<Component*, Component*>> pairs;
+    pairs.reserve(original.components().size());
     for (auto& [from, to] : copies) {
+        to->components_.reserve(from->components().size());
         for (auto& c : from->components()) {
             const ComponentType* type = c->type();
             if (type == nullptr) {
@@ -229,6 +246,13 @@ GameObject& World::instantiate(GameObject& original, Vec3 position, Quat rotatio
 
 void World::awakeTree(GameObject& root) {
     if (!root.activeInHierarchy()) {
+        return;
+    }
+    // Most copies are a single object: a burst, a shot, a pickup.
+    if (root.transform().children().empty()) {
+        if (root.activeSelf()) {
+            objectActivated(root);
+        }
         return;
     }
     // Creation hooks of the whole tree run before any start, which runs at the next start point.
@@ -319,7 +343,9 @@ void World::objectDeactivated(GameObject& o) {
 
 void World::destroy(GameObject& object, float delaySeconds) {
     if (delaySeconds > 0.0f) {
-        timedRemovals_.emplace_back(object.ref(), time_.time() + delaySeconds);
+        const double due = time_.time() + delaySeconds;
+        timedRemovals_.emplace_back(object.ref(), due);
+        nextTimedRemoval_ = std::min(nextTimedRemoval_, due);
         return;
     }
     if (object.removing_) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -74,6 +75,11 @@ class World {
     // created, removed, renamed, retagged, shown or hidden), so callers can keep a result while
     // it stands still.
     uint64_t lookupEpoch() const { return lookupEpoch_; }
+    // Moves with the changes that can make a look-up by name or tag find another object first
+    // while the one it found stays: a rename, a retag, an object shown or hidden. A new object
+    // comes after every older one, and a removed one is seen gone through its handle, so neither
+    // moves it.
+    uint64_t firstMatchEpoch() const { return firstMatchEpoch_; }
     // Every live object in creation order, active or not.
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
@@ -193,6 +199,7 @@ class World {
     void runRoutines(bool endOfFrame);
     bool advanceRoutine(RunningRoutine& r, bool endOfFrame);
     void removePending();
+    void runTimedRemovals();
     void removeNow(GameObject& o);
     void performSceneLoad(const std::string& name, bool throwOnError);
     static void indexAdd(Index& index, const std::string& key, GameObject* o);
@@ -218,13 +225,19 @@ class World {
     Index byTag_;
     StringIndex<int> activeByTag_;
     uint64_t lookupEpoch_ = 0;
+    uint64_t firstMatchEpoch_ = 0;
+    bool buildingCopy_ = false;  // while the objects of a copy are made, before any hook runs
     uint64_t nextId_ = 1;
     std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Component>> startsRunning_;  // the storage of the last list of starts run
+    std::vector<ContactEvent> contacts_;         // those of the step being delivered
     std::vector<std::pair<Ref<GameObject>, double>> timedRemovals_;
+    double nextTimedRemoval_ = std::numeric_limits<double>::infinity();  // the earliest listed
     std::vector<GameObject*> removals_;
     std::vector<Invocation> invocations_;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     uint64_t invocationSeq_ = 0;
+    double nextInvocation_ = std::numeric_limits<double>::infinity();  // no later than the earliest
     float accumulator_ = 0.0f;
     std::string activeScene_;
     std::optional<std::string> pendingScene_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -15,7 +16,10 @@ namespace engine {
 
 void World::runStarts() {
     while (!pendingStarts_.empty()) {
+        // The two lists trade their storage, so a frame of new objects allocates nothing.
         std::vector<Ref<Component>> list;
+        list.swap(startsRunning_);
+        list.clear();
         list.swap(pendingStarts_);
         for (auto& ref : list) {
             Component* c = ref.get();
@@ -25,6 +29,8 @@ void World::runStarts() {
             c->started_ = true;
             callHook(*c, "start", [c] { c->start(); });
         }
+        list.clear();
+        startsRunning_.swap(list);
     }
 }
 
@@ -52,7 +58,8 @@ void World::fixedSteps() {
 }
 
 void World::deliverContacts() {
-    for (const ContactEvent& e : physics_.takeContacts()) {
+    physics_.takeContacts(contacts_);
+    for (const ContactEvent& e : contacts_) {
         GameObject* a = e.a.get();
         GameObject* b = e.b.get();
         if (a == nullptr || b == nullptr) {
@@ -104,17 +111,7 @@ void World::step(float unscaledDeltaTime) {
     runUpdates();
     runInvocations();
     runRoutines(false);
-    for (auto it = timedRemovals_.begin(); it != timedRemovals_.end();) {
-        GameObject* o = it->first.get();
-        if (o == nullptr) {
-            it = timedRemovals_.erase(it);
-        } else if (time_.time() >= it->second - 1e-9) {
-            destroy(*o);
-            it = timedRemovals_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    runTimedRemovals();
     runRoutines(true);
     removePending();
     if (pendingScene_) {
@@ -123,6 +120,33 @@ void World::step(float unscaledDeltaTime) {
         performSceneLoad(name, false);
     }
     input_.endFrame();
+}
+
+void World::runTimedRemovals() {
+    // Nothing is due before the earliest time listed, so most frames leave the list alone.
+    if (time_.time() < nextTimedRemoval_ - 1e-9) {
+        return;
+    }
+    double next = std::numeric_limits<double>::infinity();
+    size_t kept = 0;
+    for (size_t i = 0; i < timedRemovals_.size(); ++i) {
+        auto& entry = timedRemovals_[i];
+        GameObject* o = entry.first.get();
+        if (o == nullptr) {
+            continue;
+        }
+        if (time_.time() >= entry.second - 1e-9) {
+            destroy(*o);
+            continue;
+        }
+        next = std::min(next, entry.second);
+        if (kept != i) {
+            timedRemovals_[kept] = std::move(entry);
+        }
+        ++kept;
+    }
+    timedRemovals_.resize(kept);
+    nextTimedRemoval_ = next;
 }
 
 FrameSystem& World::addFrameSystem(std::unique_ptr<FrameSystem> system) {

@@ -12,8 +12,9 @@ class World;
 namespace core {
 
 // A per-frame look-up of a component on the first active object with a name or tag, kept from
-// frame to frame and made again only when the world's objects have changed since. A missing
-// object is not kept: it throws (or reads as null) on every call, as the plain look-up does.
+// frame to frame and made again only when the object is gone or a change since could put another
+// one first. A missing object is not kept: it throws (or reads as null) on every call, as the
+// plain look-up does.
 // The operations are defined in SceneAccess.h.
 template <class T>
 class CachedLookup {

@@ -84,13 +84,13 @@ T* CachedLookup<T>::onTaggedIfAny(engine::World& world, std::string_view tag) {
 
 template <class T>
 bool CachedLookup<T>::fresh(const engine::World& world) const {
-    return epoch_ == world.lookupEpoch() && target_;
+    return epoch_ == world.firstMatchEpoch() && target_;
 }
 
 template <class T>
 void CachedLookup<T>::keep(const engine::World& world, T* found) {
     target_ = found->template ref<T>();
-    epoch_ = world.lookupEpoch();
+    epoch_ = world.firstMatchEpoch();
 }
 
 }  // namespace core

@@ -1,5 +1,7 @@
 #include "game/level/Counter.h"
 
+#include <string_view>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/log/Log.h"
@@ -51,6 +53,8 @@ void Counter::LoadSaveManager() {
 }
 
 void Counter::update() {
+    // Views compare by length first, so a frame spends no string comparison on the game type.
+    using namespace std::string_view_literals;
     shakeBricks();
     recount();
     // The scene name changes only with a load, so it is split again only then.
@@ -58,15 +62,15 @@ void Counter::update() {
         stringsOf = world().activeSceneName();
         strings = core::splitSceneName(stringsOf);
     }
-    if (counter < 1 && typeOfGame != "Boss") {
+    if (counter < 1 && typeOfGame != "Boss"sv) {
         regularWin();
     }
-    if (typeOfGame == "Boss") {
+    if (typeOfGame == "Boss"sv) {
         numOfHits = core::sumOfBossHits(world());
     }
     // A won level stays won: with two bosses, one that is exploding can take the sum below 1 with
     // hits past zero, and its removal must not take back a win that has already removed the ball.
-    if (typeOfGame == "Boss" && strings.size() == 3 && (numOfHits < 1 || didPlaySound)) {
+    if (typeOfGame == "Boss"sv && strings.size() == 3 && (numOfHits < 1 || didPlaySound)) {
         bossWin();
     }
     numOfHits = 0;
@@ -105,16 +109,17 @@ void Counter::shakeBricks() {
 }
 
 void Counter::recount() {
-    if (typeOfGame == "Switch") {
+    using namespace std::string_view_literals;
+    if (typeOfGame == "Switch"sv) {
         counter = numOfSwitches - core::switchesOn(world());
-    } else if (typeOfGame == "Brick") {
+    } else if (typeOfGame == "Brick"sv) {
         // Tag counts change only with the objects, so the sum is kept until they do.
         if (bricksCountedAt_ != world().lookupEpoch()) {
             bricksCountedAt_ = world().lookupEpoch();
             breakableBricks_ = core::countBreakableBricks(world());
         }
         counter = breakableBricks_;
-    } else if (typeOfGame == "Diamonds") {
+    } else if (typeOfGame == "Diamonds"sv) {
         counter = numOfDiamonds - core::brokenDiamonds(world());
     }
 }

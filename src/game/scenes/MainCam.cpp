@@ -1,5 +1,7 @@
 #include "game/scenes/MainCam.h"
 
+#include <string_view>
+
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/FieldValues.h"
@@ -22,7 +24,8 @@ void MainCam::start() {
 }
 
 void MainCam::update() {
-    if (world().activeSceneName() == "EndScene") {
+    using namespace std::string_view_literals;
+    if (world().activeSceneName() == "EndScene"sv) {
         return;
     }
     if (!core::requireComponent<Pause>(

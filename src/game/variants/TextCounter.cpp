@@ -1,6 +1,7 @@
 #include "game/variants/TextCounter.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/World.h"
@@ -56,11 +57,12 @@ void TextCounter::start() {
 }
 
 TextCounter::Figures TextCounter::progress(Counter& level) {
+    using namespace std::string_view_literals;
     const std::string& type = level_.on(world(), "Counter").getGameType();
-    if (type == "Brick") {
+    if (type == "Brick"sv) {
         return {maxCount - level.getCounter(), maxCount};
     }
-    if (type == "Diamonds") {
+    if (type == "Diamonds"sv) {
         const int32_t target = level.getNumOfDiamonds();
         return {std::min(core::brokenDiamonds(world()), target), target};
     }

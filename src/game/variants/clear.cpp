@@ -1,5 +1,7 @@
 #include "game/variants/clear.h"
 
+#include <string_view>
+
 #include "engine/anim/Animator.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/FieldValues.h"
@@ -30,8 +32,9 @@ engine::Animator& clear::requireAnimator() {
 }
 
 void clear::update() {
+    using namespace std::string_view_literals;
     Counter& level = level_.on(world(), "Counter");
-    if (gameObject().name() == "Clear") {
+    if (gameObject().name() == "Clear"sv) {
         if (level.isResult() && !didPlaySound) {
             requireAnimator().setBool("isWinn", true);
             core::playSfxOn(world(), "Slider", "Sounds/Sfx/clear", sfxOn);

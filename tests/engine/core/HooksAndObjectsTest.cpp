@@ -89,6 +89,8 @@ TEST(Objects, RemovalTakesEffectAtTheEndOfTheFrame) {
 TEST(Objects, RemovalAfterADelayRunsInScaledTime) {
     World world(testsupport::fixtureConfig());
     world.loadSceneNow("Hooks");
+    // Asked for first but due last: each delayed removal comes at its own time.
+    world.destroy(*world.find("B"), 1.5f);
     world.destroy(*world.find("A"), 0.5f);
     world.stepFrames(20);
     EXPECT_NE(world.find("A"), nullptr);
@@ -98,6 +100,11 @@ TEST(Objects, RemovalAfterADelayRunsInScaledTime) {
     world.time().setTimeScale(1);
     world.stepFrames(12);
     EXPECT_EQ(world.find("A"), nullptr);
+    EXPECT_NE(world.find("B"), nullptr);
+    world.stepFrames(56);
+    EXPECT_NE(world.find("B"), nullptr);
+    world.stepFrames(4);
+    EXPECT_EQ(world.find("B"), nullptr);
 }
 
 TEST(Objects, CopyIsNamedCloneAndItsInnerReferencesPointIntoTheCopy) {

@@ -86,6 +86,8 @@ TEST(ChangedAreas, ABoxTakesAStretchedItemWhole) {
 
 // Two software renderers over window-like pictures: one draws only what changed from frame to
 // frame, the other draws every frame whole. After every change both pictures must be the same.
+// Only the first knows its picture, so it copies a large opaque backdrop from its pixels where the
+// other draws it from a texture.
 class PartialRedraw : public ::testing::Test {
   protected:
     static constexpr int kWidth = 1080;
@@ -99,7 +101,8 @@ class PartialRedraw : public ::testing::Test {
                 SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888);
             t->sdl = SDL_CreateSoftwareRenderer(t->surface);
             ASSERT_NE(t->sdl, nullptr);
-            t->renderer = std::make_unique<engine::SdlRenderer>(t->sdl);
+            t->renderer = std::make_unique<engine::SdlRenderer>(
+                t->sdl, t == &partial_ ? t->surface : nullptr);
         }
     }
     void TearDown() override {
@@ -143,6 +146,15 @@ class PartialRedraw : public ::testing::Test {
         o.transform().setLocalScale({4, 4, 1});
         auto* r = o.addComponent<engine::SpriteRenderer>();
         r->setSprite(world_.resources().sprite("Probe/halves"));
+    }
+
+    // Halves as large as the view, behind everything.
+    void addBackdrop() {
+        auto& o = world_.createObject("Backdrop");
+        o.transform().setPosition({0, 0, 20});
+        auto* r = o.addComponent<engine::SpriteRenderer>();
+        r->setSprite(world_.resources().sprite("Probe/backdrop"));
+        r->setOrder(-10);
     }
 
     engine::SpriteRenderer& sprite(const char* name) {
@@ -199,6 +211,15 @@ TEST_F(PartialRedraw, EveryChangedFrameLooksAsAWholeRedrawWouldDrawIt) {
         {"a bar fills",
          [&] { world_.find("Bar")->getComponent<engine::Image>()->setFillAmount(0.8f); }},
         {"a sprite goes", [&] { world_.find("Under")->setActive(false); }},
+        {"an opaque backdrop fills the view", [&] { addBackdrop(); }},
+        {"a sprite moves over the backdrop",
+         [&] {
+             move("Red", {0.6f, 0.8f, 0});
+         }},
+        {"the backdrop is tinted",
+         [&] {
+             sprite("Backdrop").setColor({1, 0.5f, 0.8f, 1});
+         }},
     };
     int partly = 0;
     for (const Change& change : changes) {
@@ -207,6 +228,10 @@ TEST_F(PartialRedraw, EveryChangedFrameLooksAsAWholeRedrawWouldDrawIt) {
         world_.stepFrames(1);
         partly += drawBoth() ? 1 : 0;
         EXPECT_EQ(differences(), 0);
+        if (world_.find("Backdrop") != nullptr) {
+            EXPECT_GE(partial_.renderer->textures().keptAsPixels(), 1u)
+                << "the backdrop is copied from its pixels";
+        }
     }
     EXPECT_GE(partly, 5) << "most changes are drawn in part";
 }

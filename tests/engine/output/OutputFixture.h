@@ -67,7 +67,8 @@ inline bool writeHalvesPng(const fs::path& file, int width, int height) {
 }
 
 // "Probe/red" is 64 x 32 pixels at 32 per unit (2 x 1 world units); "Probe/square" is white,
-// 32 x 32 at 32 per unit, tinted by the scene.
+// 32 x 32 at 32 per unit, tinted by the scene; "Probe/backdrop" is red and blue halves that fill
+// a 1080 x 1920 view of the probe scene's camera exactly.
 class ProbeAssets {
   public:
     static const ProbeAssets& get() {
@@ -86,10 +87,12 @@ class ProbeAssets {
         writeSolidPng(fs::path(dir_) / "Probe/red.png", 64, 32, 0xffff0000u);
         writeSolidPng(fs::path(dir_) / "Probe/square.png", 32, 32, 0xffffffffu);
         writeHalvesPng(fs::path(dir_) / "Probe/halves.png", 64, 32);
+        writeHalvesPng(fs::path(dir_) / "Probe/backdrop.png", 1080, 1920);
         std::ofstream(fs::path(dir_) / "sprites.json")
             << R"({"Probe/red": {"file": "Probe/red.png", "pixelsPerUnit": 32},
                   "Probe/square": {"file": "Probe/square.png", "pixelsPerUnit": 32},
-                  "Probe/halves": {"file": "Probe/halves.png", "pixelsPerUnit": 32}})";
+                  "Probe/halves": {"file": "Probe/halves.png", "pixelsPerUnit": 32},
+                  "Probe/backdrop": {"file": "Probe/backdrop.png", "pixelsPerUnit": 192}})";
     }
     std::string dir_;
 };
