@@ -13,6 +13,19 @@ namespace {
 
 using nlohmann::json;
 
+// The bytes that stand for themselves inside a string: printable ASCII but the quote and the
+// backslash. Most of a content file's strings are nothing else.
+struct PlainBytes {
+    bool in[256] = {};
+    constexpr PlainBytes() {
+        for (int c = 0x20; c < 0x80; ++c) {
+            in[c] = c != '"' && c != '\\';
+        }
+    }
+    constexpr bool operator[](unsigned char c) const { return in[c]; }
+};
+constexpr PlainBytes kPlainInString;
+
 // A recursive descent over the text; each reader returns false where the text is not what it
 // can vouch for, and the whole parse then gives up.
 class QuickParser {
@@ -195,6 +208,10 @@ class QuickParser {
         const char* run = at_;
         while (at_ < end_) {
             const auto c = static_cast<unsigned char>(*at_);
+            if (kPlainInString[c]) {
+                ++at_;
+                continue;
+            }
             if (c == '"') {
                 out.append(run, at_);
                 ++at_;

@@ -125,35 +125,54 @@ std::vector<json> SceneParts::gridObjects(const json& doc, const std::string& fi
     const json& origin = grid_["origin"];
     const json& step = grid_["step"];
     const json legend = grid_.value("legend", json::object());
-    std::map<std::string, size_t> filled;  // cell name -> index in out
+    const float x0 = number(origin, 0, 0);
+    const float y0 = number(origin, 1, 0);
+    const float z0 = number(origin, 2, 0);
+    const float dx = number(step, 0, 1);
+    const float dy = number(step, 1, 1);
+    // What a symbol stands for, worked out at its first cell: a board repeats a few symbols.
+    struct Meaning {
+        json spec;
+        std::string name;
+    };
+    std::map<char, Meaning> meanings;
+    const bool changesCells = own.contains("cells");
+    std::map<std::string, size_t> filled;  // cell name -> index in out, when cells are changed
     for (size_t r = 0; r < rows.size(); ++r) {
         if (!rows[r].is_string()) {
             throw SceneError(at + " row " + std::to_string(r + 1) + ": expected a text");
         }
-        const std::string line = rows[r].get<std::string>();
+        const std::string& line = rows[r].get_ref<const std::string&>();
         for (size_t c = 0; c < line.size(); ++c) {
-            const std::string symbol(1, line[c]);
-            if (symbol == "." || symbol == " ") {
+            if (line[c] == '.' || line[c] == ' ') {
                 continue;
             }
-            const std::string cell =
-                " row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1);
-            if (!legend.contains(symbol)) {
-                throw SceneError(at + cell + ": \"" + symbol + "\" is not in the legend");
+            auto meaning = meanings.find(line[c]);
+            if (meaning == meanings.end()) {
+                const std::string symbol(1, line[c]);
+                const std::string cell =
+                    " row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1);
+                if (!legend.contains(symbol)) {
+                    throw SceneError(at + cell + ": \"" + symbol + "\" is not in the legend");
+                }
+                json spec =
+                    legend[symbol].is_string() ? json{{"kind", legend[symbol]}} : legend[symbol];
+                const std::string kind = spec.value("kind", std::string());
+                if (!kinds_.contains(kind)) {
+                    throw SceneError(at + cell + ": \"" + symbol + "\" stands for kind \"" + kind +
+                                     "\", which is not defined");
+                }
+                std::string base = kinds_[kind].value("name", kind);
+                meaning =
+                    meanings.emplace(line[c], Meaning{std::move(spec), std::move(base)}).first;
             }
-            json spec =
-                legend[symbol].is_string() ? json{{"kind", legend[symbol]}} : legend[symbol];
-            const std::string kind = spec.value("kind", std::string());
-            if (!kinds_.contains(kind)) {
-                throw SceneError(at + cell + ": \"" + symbol + "\" stands for kind \"" + kind +
-                                 "\", which is not defined");
+            json spec = meaning->second.spec;
+            spec["name"] = meaning->second.name + " " + cellName(r + 1, c + 1);
+            spec["position"] = {x0 + static_cast<float>(c) * dx, y0 - static_cast<float>(r) * dy,
+                                z0};
+            if (changesCells) {
+                filled[cellName(r + 1, c + 1)] = out.size();
             }
-            const std::string base = kinds_[kind].value("name", kind);
-            spec["name"] = base + " " + cellName(r + 1, c + 1);
-            spec["position"] = {number(origin, 0, 0) + static_cast<float>(c) * number(step, 0, 1),
-                                number(origin, 1, 0) - static_cast<float>(r) * number(step, 1, 1),
-                                number(origin, 2, 0)};
-            filled[cellName(r + 1, c + 1)] = out.size();
             out.push_back(std::move(spec));
         }
     }

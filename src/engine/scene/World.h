@@ -237,6 +237,7 @@ class World {
     std::vector<Invocation> invocations_;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     uint64_t invocationSeq_ = 0;
+    double nextInvocation_ = std::numeric_limits<double>::infinity();  // no later than the earliest
     float accumulator_ = 0.0f;
     std::string activeScene_;
     std::optional<std::string> pendingScene_;

@@ -18,23 +18,32 @@ void World::scheduleInvoke(Component& c, const std::string& operation, float del
                   "\" has no operation \"" + operation + "\" to call later");
         return;
     }
-    invocations_.push_back(
-        {c.ref(), operation, time_.time() + std::max(0.0f, delay), invocationSeq_++});
+    const double due = time_.time() + std::max(0.0f, delay);
+    invocations_.push_back({c.ref(), operation, due, invocationSeq_++});
+    nextInvocation_ = std::min(nextInvocation_, due);
 }
 
 void World::runInvocations() {
-    if (invocations_.empty()) {
+    // Nothing is due before the earliest time listed, so most frames leave the list alone.
+    if (invocations_.empty() || nextInvocation_ > time_.time() + 1e-9) {
         return;
     }
     std::vector<Invocation> due;
     std::vector<Invocation> later;
+    double next = std::numeric_limits<double>::infinity();
     for (auto& inv : invocations_) {
         if (!inv.target) {
             continue;  // its object is gone
         }
-        (inv.due <= time_.time() + 1e-9 ? due : later).push_back(std::move(inv));
+        const bool now = inv.due <= time_.time() + 1e-9;
+        if (!now) {
+            next = std::min(next, inv.due);
+        }
+        (now ? due : later).push_back(std::move(inv));
     }
     invocations_ = std::move(later);
+    // Calls scheduled by the ones made below lower it again.
+    nextInvocation_ = next;
     std::stable_sort(due.begin(), due.end(), [](const Invocation& a, const Invocation& b) {
         return a.due != b.due ? a.due < b.due : a.seq < b.seq;
     });

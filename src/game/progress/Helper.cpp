@@ -1,6 +1,7 @@
 #include "game/progress/Helper.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <iterator>
 
@@ -112,10 +113,15 @@ void appendArray(std::string& out, const char* name, const std::vector<int32_t>&
         return;
     }
     out += '>';
+    // A thousand entries in every save: each is written in one piece.
+    static constexpr char kOpen[] = "\n    <int>";
+    static constexpr char kClose[] = "</int>";
+    char entry[sizeof kOpen + 16 + sizeof kClose];
+    std::memcpy(entry, kOpen, sizeof kOpen - 1);
     for (int32_t v : values) {
-        out += "\n    <int>";
-        out += std::to_string(v);
-        out += "</int>";
+        char* end = std::to_chars(entry + sizeof kOpen - 1, entry + sizeof entry, v).ptr;
+        std::memcpy(end, kClose, sizeof kClose - 1);
+        out.append(entry, static_cast<size_t>(end - entry) + sizeof kClose - 1);
     }
     out += "\n  </";
     out += name;

@@ -82,6 +82,22 @@ TEST(Time, DelayedCallByNameRunsAfterItsDelayAndNeverAfterItsObjectWent) {
     EXPECT_TRUE(log.contains("no operation \"noSuchOperation\""));
 }
 
+TEST(Time, EachDelayedCallRunsAtItsOwnTimeWhateverOrderItWasAskedIn) {
+    journal().clear();
+    World world(testsupport::fixtureConfig());
+    world.loadSceneNow("Hooks");
+    auto* a = world.find("A")->getComponent<Recorder>();
+    a->invoke("ping", 1.0f);
+    a->invoke("ping", 0.25f);
+    const std::pair<int, int> framesThenCalls[] = {{14, 0}, {2, 1}, {42, 1}, {4, 2}};
+    int frames = 0;
+    for (const auto& [more, calls] : framesThenCalls) {
+        world.stepFrames(more);
+        frames += more;
+        EXPECT_EQ(count("A:ping"), calls) << "after " << frames << " frames";
+    }
+}
+
 TEST(Time, RoutinesWaitForEachKindOfCondition) {
     World world(testsupport::fixtureConfig());
     world.loadSceneNow("Hooks");
