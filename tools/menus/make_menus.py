@@ -306,6 +306,9 @@ def level_menu():
         rect((0.5, 1), (0, 0), (1080, GRID_TOP + (LEVELS // PER_ROW + 1) * ROW + 200),
              pivot=(0.5, 1)),
         {"type": "Animator", "controller": "WorldHolder"},
+        # A world is taller than the screen: a drag scrolls the grid, from the first row to the
+        # row after the last.
+        {"type": "ScrollView", "minY": 0, "maxY": (LEVELS // PER_ROW) * ROW},
         {"type": "WorldHolder"}], "children": tiles}
     arrows = []
     for k in range(9):

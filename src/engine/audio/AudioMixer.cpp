@@ -227,6 +227,10 @@ void AudioMixer::mixMusicTail(size_t frames) {
         }
     }
     musicTailLeft_ = got < n ? 0 : musicTailLeft_ - n;
+    if (musicTailLeft_ == 0) {
+        // Its decoder's memory goes back now, as a track that ends by itself does.
+        musicTail_ = nullptr;
+    }
 }
 
 float AudioMixer::musicGain(size_t frame) const {

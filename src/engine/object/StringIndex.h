@@ -60,14 +60,23 @@ class StringIndex {
         uint64_t hash;
         V value;
     };
+    // Names and tags are a few characters long: a plain loop beats a call to memcmp.
     static bool same(const std::string& a, std::string_view b) {
-        return a.size() == b.size() &&
-               (b.empty() || std::memcmp(a.data(), b.data(), b.size()) == 0);
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (size_t i = 0; i < b.size(); ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
     }
-    // Eight characters a step: names such as "Shards1(Clone)" are hashed in two.
+    // Eight characters a step, then the rest one by one: a long name such as "Shards1(Clone)"
+    // costs a few steps, a short one no call.
     static uint64_t hash(std::string_view s) {
         constexpr uint64_t kPrime = 0x100000001b3ULL;
-        uint64_t h = 0xcbf29ce484222325ULL ^ s.size();
+        uint64_t h = 0xcbf29ce484222325ULL;
         size_t i = 0;
         for (; i + 8 <= s.size(); i += 8) {
             uint64_t chunk = 0;
@@ -75,14 +84,10 @@ class StringIndex {
             h = (h ^ chunk) * kPrime;
             h ^= h >> 32;
         }
-        uint64_t tail = 0;
-        if (i < s.size()) {
-            std::memcpy(&tail, s.data() + i, s.size() - i);
+        for (; i < s.size(); ++i) {
+            h = (h ^ static_cast<unsigned char>(s[i])) * kPrime;
         }
-        h = (h ^ tail) * kPrime;
-        h ^= h >> 29;
-        h *= 0xbf58476d1ce4e5b9ULL;
-        return h ^ (h >> 32);
+        return h ^ (h >> 29);
     }
     size_t mask() const { return slots_.size() - 1; }
     void place(int32_t e) {

@@ -30,6 +30,19 @@ struct PhysicsWorld::Record {
     uint64_t syncedStamp = 0;
     uint64_t seq = 0;     // creation order
     bool queued = false;  // in the list of changed records
+    // The last rotation turned into an angle, and that angle: most bodies keep their rotation
+    // while they move, so the angle is not worked out again.
+    Quat angleFrom{0.0f, 0.0f, 0.0f, 0.0f};
+    float angle = 0.0f;
+
+    float angleOf() {
+        const Quat q = object->transform().rotation();
+        if (!(q == angleFrom)) {
+            angleFrom = q;
+            angle = q.eulerZ() * 0.017453292f;
+        }
+        return angle;
+    }
 };
 
 namespace {
@@ -72,9 +85,6 @@ bool convexOutline(const std::vector<b2Vec2>& pts) {
     return std::fabs(area) > 1e-4f;
 }
 
-float angleOf(const GameObject& o) {
-    return o.transform().rotation().eulerZ() * 0.017453292f;
-}
 }  // namespace
 
 class PhysicsWorld::Listener : public b2ContactListener {
@@ -342,7 +352,7 @@ void PhysicsWorld::buildBody(Record& r) {
     b2BodyDef def;
     Vec3 p = r.object->transform().position();
     def.position = {p.x, p.y};
-    def.angle = angleOf(*r.object);
+    def.angle = r.angleOf();
     def.type = r.rigidbody != nullptr ? toBox2d(r.rigidbody->bodyType_) : b2_staticBody;
     if (r.rigidbody != nullptr) {
         def.gravityScale = r.rigidbody->gravityScale_;
@@ -452,7 +462,7 @@ void PhysicsWorld::syncRecord(Record& r) {
     }
     if (stamp != r.syncedStamp) {
         Vec3 p = o.transform().position();
-        float angle = angleOf(o);
+        float angle = r.angleOf();
         if (p.x != r.syncedPosition.x || p.y != r.syncedPosition.y || angle != r.syncedAngle) {
             r.body->SetTransform({p.x, p.y}, angle);
             r.syncedPosition = {p.x, p.y};
@@ -524,7 +534,7 @@ void PhysicsWorld::step(float dt) {
         // body that does not turn keeps the angle it was synced with.
         if (r->rigidbody != nullptr && !r->rigidbody->freezeRotation_) {
             t.setRotation(Quat::fromEulerZ(r->body->GetAngle() * 57.29578f));
-            r->syncedAngle = angleOf(*r->object);
+            r->syncedAngle = r->angleOf();
         }
         Vec3 written = t.position();
         r->syncedPosition = {written.x, written.y};

@@ -5,40 +5,20 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <iterator>
+#include <memory>
 #include <mutex>
 
 #include "engine/log/Log.h"
 #include "engine/render/ColorChannel.h"
+#include "engine/render/MappedFile.h"
 
 namespace engine {
 
 namespace {
 bool has(const std::vector<Color>& colors, Color c) {
     return std::find(colors.begin(), colors.end(), c) != colors.end();
-}
-
-bool readWhole(const std::string& file, std::vector<char>& data) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (f == nullptr) {
-        return false;
-    }
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    long size = ok ? std::ftell(f) : -1;
-    ok = size > 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        data.resize(static_cast<size_t>(size));
-        ok = std::fread(data.data(), 1, data.size(), f) == data.size();
-    }
-    std::fclose(f);
-    if (!ok && errno == 0) {
-        errno = EIO;
-    }
-    return ok;
 }
 }  // namespace
 
@@ -87,19 +67,20 @@ TextRenderer::OpenedFonts TextRenderer::openFonts() {
         if (file.empty()) {
             continue;
         }
-        // Read whole: FreeType reads a glyph at a time, which from the file costs a seek and a
-        // read each.
-        std::vector<char>& data = opened.data[weight];
-        SDL_RWops* source = readWhole(file, data)
-                                ? SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()))
-                                : nullptr;
+        // Mapped whole: from the file, FreeType's reads of a glyph at a time cost a seek and a read
+        // each.
+        auto mapped = std::make_shared<MappedFile>(file);
+        SDL_RWops* source =
+            mapped->ok() ? SDL_RWFromConstMem(mapped->data(), static_cast<int>(mapped->size()))
+                         : nullptr;
         opened.fonts[weight] =
             source != nullptr ? TTF_OpenFontRW(source, 1, kFirstFontPixels) : nullptr;
         if (opened.fonts[weight] == nullptr) {
             opened.error = "render: cannot open the font " + file + ": " +
-                           (source != nullptr ? TTF_GetError() : std::strerror(errno));
+                           (source != nullptr ? std::string(TTF_GetError()) : mapped->error());
             continue;
         }
+        opened.data[weight] = std::move(mapped);
         // The first text measured sets up the font's shaping, a few milliseconds of work.
         int width = 0;
         int height = 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -17,6 +18,8 @@ struct SDL_FRect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
+
+class MappedFile;
 
 // Draws texts with SDL2_ttf in the system's DejaVu Sans (bold or regular), found through
 // fontconfig. A text's picture is made once and kept while the same text shows at the same size.
@@ -71,7 +74,7 @@ class TextRenderer {
         std::array<std::string, 2> files;
         std::array<TTF_Font*, 2> fonts{};
         // The files the fonts read from: lookup_ keeps them as long as the fonts are open.
-        std::array<std::vector<char>, 2> data;
+        std::array<std::shared_ptr<const MappedFile>, 2> data;
         std::string error;  // the warning for what was not found or would not open
     };
     static constexpr int kFirstFontPixels = 32;

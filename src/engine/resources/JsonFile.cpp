@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/resources/QuickJson.h"
 #include "engine/resources/SharedParses.h"
@@ -117,25 +120,34 @@ namespace {
 
 // The whole text of a content file; throws JsonFileError naming the file.
 std::string readContentText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Read without a stream object: a level start reads a dozen files, and opening a stream
+    // costs more than reading a small one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         throw JsonFileError(path + ": cannot be read");
     }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     // The size comes first, so a huge file is refused without loading it.
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || !in) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size < 0) {
         throw JsonFileError(path + ": cannot be read");
     }
-    if (static_cast<uint64_t>(size) > JsonLimits::kMaxBytes) {
+    const auto size = static_cast<uint64_t>(info.st_size);
+    if (size > JsonLimits::kMaxBytes) {
         throw JsonFileError(path + ": is " + std::to_string(size) + " bytes, more than the " +
                             std::to_string(JsonLimits::kMaxBytes) + " a content file may hold");
     }
     std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), size);
-    if (in.gcount() != size) {
-        throw JsonFileError(path + ": cannot be read");
+    size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n <= 0) {
+            throw JsonFileError(path + ": cannot be read");
+        }
+        got += static_cast<size_t>(n);
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneComposition.h"
 
 #include <map>
+#include <utility>
 
 #include "engine/scene/FieldValues.h"
 #include "engine/scene/SceneLibrary.h"
@@ -40,15 +41,17 @@ void SceneParts::add(const json& doc, const std::string& file) {
         if (!kinds.is_object()) {
             throw SceneError(file + ": kinds: expected an object of kinds by name");
         }
-        // Kinds start from what was visible before this file, so "brick" can build on "brick".
-        const json before = kinds_;
+        // Kinds start from what was visible before this file, so "brick" can build on "brick":
+        // the file's kinds are all worked out before any of them is defined.
+        const json& before = kinds_;
+        std::vector<std::pair<std::string, json>> defined;
         for (auto it = kinds.begin(); it != kinds.end(); ++it) {
             const json& spec = it.value();
             if (!spec.is_object()) {
                 throw SceneError(file + ": kind \"" + it.key() + "\": expected an object");
             }
             if (!spec.contains("kind")) {
-                define(it.key(), spec);
+                defined.emplace_back(it.key(), spec);
                 continue;
             }
             const std::string base =
@@ -62,7 +65,10 @@ void SceneParts::add(const json& doc, const std::string& file) {
                 throw SceneError(file + ": kind \"" + it.key() + "\" starts from kind \"" + base +
                                  "\", which no earlier file defines");
             }
-            define(it.key(), mergeSpec(*from, spec));
+            defined.emplace_back(it.key(), mergeSpec(*from, spec));
+        }
+        for (auto& [name, spec] : defined) {
+            define(name, std::move(spec));
         }
     }
     if (doc.contains("grid")) {

@@ -165,6 +165,11 @@ void registerUiComponents() {
         remapHandlerOnCopy(b.registerType(), "onClick", &Button::onClick_);
     }
     {
+        ComponentBuilder<ScrollView> b("ScrollView");
+        b.field("minY", &ScrollView::minY_).field("maxY", &ScrollView::maxY_);
+        b.registerType();
+    }
+    {
         ComponentBuilder<Slider> b("Slider");
         b.field("value", &Slider::value_)
             .field("minValue", &Slider::minValue_)

@@ -102,6 +102,18 @@ class Button final : public Component {
     std::vector<std::function<void()>> listeners_;
 };
 
+// Lets the pointer slide its object up and down, as a list too long for the screen: a press on it,
+// or on anything inside it, that moves more than a little moves the object's anchored height
+// with the pointer, within [minY, maxY], and no longer clicks the button it began on.
+class ScrollView final : public Component {
+  public:
+    // Canvas pixels the pointer moves before a press becomes a drag.
+    static constexpr float kDragStart = 24.0f;
+
+    float minY_ = 0.0f;
+    float maxY_ = 0.0f;
+};
+
 class Slider final : public Component {
   public:
     float value() const { return value_; }

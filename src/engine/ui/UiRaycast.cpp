@@ -47,6 +47,7 @@ bool blocksPointer(const GameObject& element) {
     }
     const Image* image = element.getComponent<Image>();
     return element.getComponent<Button>() != nullptr || element.getComponent<Slider>() != nullptr ||
+           element.getComponent<ScrollView>() != nullptr ||
            (image != nullptr && image->raycastTarget_);
 }
 

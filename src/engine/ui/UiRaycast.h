@@ -12,8 +12,8 @@ class World;
 // Active root canvases in drawing order, back to front: by their order, then by creation.
 std::vector<GameObject*> canvasesBackToFront(World& world);
 
-// Whether an element takes pointer input: a Button, a Slider or an Image that is a raycast target,
-// on an object with a RectTransform.
+// Whether an element takes pointer input: a Button, a Slider, a ScrollView or an Image that is a
+// raycast target, on an object with a RectTransform.
 bool blocksPointer(const GameObject& element);
 
 // The topmost active element under a canvas point that takes pointer input, or null. Within a

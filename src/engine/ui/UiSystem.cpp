@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/object/GameObject.h"
@@ -66,6 +67,16 @@ void UiSystem::press(World& world, Vec2 canvasPoint) {
     }
     owner_ = Owner::Ui;
     holding_ = true;
+    for (GameObject* o = hit; o != nullptr; o = o->transform().parent()) {
+        auto* view = o->getComponent<ScrollView>();
+        auto* rect = o->getComponent<RectTransform>();
+        if (view != nullptr && rect != nullptr) {
+            scrolled_ = view->ref<ScrollView>();
+            pressedAt_ = canvasPoint;
+            scrollFrom_ = rect->anchoredPosition().y;
+            break;
+        }
+    }
     GameObject* control = controlOf(hit);
     if (control == nullptr) {
         return;
@@ -93,7 +104,30 @@ void UiSystem::release(World& world, Vec2 canvasPoint) {
     endGesture();
 }
 
+void UiSystem::scroll(Vec2 canvasPoint) {
+    ScrollView* view = scrolled_.get();
+    if (view == nullptr || !view->gameObject().activeInHierarchy()) {
+        return;
+    }
+    const float moved = canvasPoint.y - pressedAt_.y;
+    if (!scrolling_ && std::abs(moved) > ScrollView::kDragStart) {
+        // From here the press moves the view: its release clicks nothing.
+        scrolling_ = true;
+        if (Button* button = pressed_.get()) {
+            button->pressed_ = false;
+        }
+        pressed_ = nullptr;
+        dragged_ = nullptr;
+    }
+    auto* rect = view->gameObject().getComponent<RectTransform>();
+    if (scrolling_ && rect != nullptr) {
+        const float y = std::clamp(scrollFrom_ + moved, view->minY_, view->maxY_);
+        rect->setAnchoredPosition({rect->anchoredPosition().x, y});
+    }
+}
+
 void UiSystem::drag(Vec2 canvasPoint) {
+    scroll(canvasPoint);
     Slider* slider = dragged_.get();
     if (slider == nullptr || !slider->interactable() || !slider->gameObject().activeInHierarchy()) {
         return;
@@ -112,6 +146,8 @@ void UiSystem::endGesture() {
     }
     pressed_ = nullptr;
     dragged_ = nullptr;
+    scrolled_ = nullptr;
+    scrolling_ = false;
     owner_ = Owner::None;
 }
 

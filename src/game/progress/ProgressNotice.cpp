@@ -28,6 +28,13 @@ void ProgressNotice::update() {
     SaveManager* save = SaveManager::instance();
     const std::vector<std::string> notices =
         save != nullptr ? save->playerNotices() : std::vector<std::string>{};
+    // Nothing to tell and nothing shown, as on nearly every frame: the panel stays hidden.
+    if (notices.empty() && shown_.empty()) {
+        if (panelObject->activeSelf()) {
+            panelObject->setActive(false);
+        }
+        return;
+    }
     const std::string wanted =
         seconds > 0.0f ? oneAtATime(notices, *panelObject) : progressNoticeText(notices);
     if (wanted != shown_) {

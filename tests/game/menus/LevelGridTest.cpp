@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/ui/UiElements.h"
 #include "engine/ui/UiRaycast.h"
@@ -126,6 +127,41 @@ TEST(LevelGrid, ATapOnTheHeaderOpensNoLevelHiddenUnderIt) {
             EXPECT_EQ(hit.rfind("Level ", 0), std::string::npos) << hit << " at " << x << ", " << y;
         }
     }
+}
+
+// A world is taller than the screen: a drag scrolls the grid, within its rows, and opens nothing,
+// while a tap still opens the level under it.
+TEST(LevelGrid, ADragScrollsTheGridWithoutOpeningALevelAndATapStillOpensOne) {
+    menutest::MenuWorld w("Main Menu");
+    openGrid(w, 0);
+    engine::Input& input = w.world().input();
+    input.setScreenSize(engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight);
+    const auto& panel = w.comp<engine::RectTransform>("World Holder");
+    // Level 1's tile, in pixels from the top of a window the canvas's size.
+    const engine::Vec2 levelOne{540.0f - 349.5f, 330.0f + 116.0f};
+    auto drag = [&](engine::Vec2 from, float up) {
+        input.setPointerPosition(from);
+        input.pressPointer();
+        w.step();
+        for (int i = 1; i <= 10; ++i) {
+            input.setPointerPosition({from.x, from.y - up * static_cast<float>(i) / 10.0f});
+            w.step();
+        }
+        input.releasePointer();
+        w.step();
+    };
+    drag(levelOne, 900.0f);
+    EXPECT_EQ(w.scene(), "Level Menu") << "the drag opened the level it began on";
+    EXPECT_FLOAT_EQ(panel.anchoredPosition().y, 900.0f);
+    drag({773.0f, 1500.0f}, -2000.0f);  // between two tiles, down past the first row
+    EXPECT_FLOAT_EQ(panel.anchoredPosition().y, 0.0f) << "the first row stays at the top";
+
+    input.setPointerPosition(levelOne);
+    input.pressPointer();
+    w.step();
+    input.releasePointer();
+    w.step();
+    EXPECT_EQ(w.scene(), "Level 1");
 }
 
 // The grid opens scrolled to the player's row of levels; once all 500 are done that is the row
