@@ -177,6 +177,8 @@ int main(int argc, char** argv) {
     if (std::optional<int> failed = starting.get()) {
         return *failed;
     }
+    // No worker may read the environment while it changes back.
+    engine::TextRenderer::waitForEarlyFonts();
     video.restoreEnvironment();
     if (!videoStarted) {
         std::fprintf(stderr, "tessaroll: app: no video: %s\n", videoError.c_str());

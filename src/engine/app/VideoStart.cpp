@@ -7,6 +7,11 @@
 namespace engine {
 
 VideoStart::VideoStart() {
+    // SDL works out the processor's features once, on first use and without a lock: asked here,
+    // before any worker can ask at the same moment (surfaces, SDL_ttf's blitters).
+    SDL_HasSSE2();
+    SDL_SIMDGetAlignment();
+    SDL_GetCPUCount();
     // The window system's own screensaver control does not use D-Bus.
     const char* const kStandIns[][2] = {
         {"XCOMPOSEFILE", "/dev/null"},

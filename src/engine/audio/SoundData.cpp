@@ -1,59 +1,22 @@
 #include "engine/audio/SoundData.h"
 
-#include <SDL.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+
+#include "engine/audio/SampleConverter.h"
+#include "engine/audio/WavFile.h"
 
 namespace engine {
 
 namespace {
 
-// Converts audio of any SDL format, channel count and rate into the mixer's format.
-class Converter {
-  public:
-    Converter(SDL_AudioFormat format, int channels, int rate)
-        : stream_(SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
-                                     kMixChannels, kMixRate)) {}
-    ~Converter() {
-        if (stream_ != nullptr) {
-            SDL_FreeAudioStream(stream_);
-        }
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    bool ok() const { return stream_ != nullptr; }
-    bool put(const void* data, size_t bytes) {
-        return SDL_AudioStreamPut(stream_, data, static_cast<int>(bytes)) == 0;
-    }
-    // The input ends: what the converter still holds becomes available.
-    void finish() { SDL_AudioStreamFlush(stream_); }
-    size_t available() const {
-        return static_cast<size_t>(SDL_AudioStreamAvailable(stream_)) / kFrameBytes;
-    }
-    size_t get(int16_t* out, size_t frames) {
-        int got = SDL_AudioStreamGet(stream_, out, static_cast<int>(frames * kFrameBytes));
-        return got > 0 ? static_cast<size_t>(got) / kFrameBytes : 0;
-    }
-    void clear() { SDL_AudioStreamClear(stream_); }
-
-    static constexpr size_t kFrameBytes = sizeof(int16_t) * kMixChannels;
-
-  private:
-    SDL_AudioStream* stream_;
-};
-
 bool hasOggSignature(const std::string& file) {
-    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
-    if (in == nullptr) {
-        return false;
-    }
+    std::ifstream in(file, std::ios::binary);
     char magic[4] = {};
-    size_t got = SDL_RWread(in, magic, 1, sizeof magic);
-    SDL_RWclose(in);
-    return got == sizeof magic && std::memcmp(magic, "OggS", 4) == 0;
+    return in.read(magic, sizeof magic) && std::memcmp(magic, "OggS", 4) == 0;
 }
 
 // An Ogg Vorbis file decoded as it is read.
@@ -77,11 +40,7 @@ class VorbisStream final : public MusicStream {
             return false;
         }
         converter_ =
-            std::make_unique<Converter>(AUDIO_S16SYS, info->channels, static_cast<int>(info->rate));
-        if (!converter_->ok()) {
-            error = SDL_GetError();
-            return false;
-        }
+            std::make_unique<SampleConverter>(info->channels, static_cast<int>(info->rate));
         return true;
     }
 
@@ -108,25 +67,30 @@ class VorbisStream final : public MusicStream {
 
   private:
     static constexpr size_t kDecodeAheadFrames = kMixRate / 4;
+    static constexpr int kBigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 1 : 0;
+
+    size_t channels() { return static_cast<size_t>(ov_info(&file_, -1)->channels); }
 
     void decodeSome() {
-        char buffer[16384];
+        alignas(int16_t) char buffer[16384];
         int section = 0;
-        long got =
-            ov_read(&file_, buffer, sizeof buffer, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+        long got = ov_read(&file_, buffer, sizeof buffer, kBigEndian, 2, 1, &section);
         if (got == OV_HOLE) {
             return;  // a gap in the data; decoding goes on after it
         }
-        if (got <= 0 || !converter_->put(buffer, static_cast<size_t>(got))) {
+        if (got <= 0) {
             ended_ = true;
             converter_->finish();
+            return;
         }
+        converter_->put(reinterpret_cast<const int16_t*>(buffer),
+                        static_cast<size_t>(got) / (sizeof(int16_t) * channels()));
     }
 
     OggVorbis_File file_{};
     bool opened_ = false;
     bool ended_ = false;
-    std::unique_ptr<Converter> converter_;
+    std::unique_ptr<SampleConverter> converter_;
 };
 
 // A track decoded whole beforehand.
@@ -164,25 +128,16 @@ std::shared_ptr<const SoundData> drain(MusicStream& stream) {
 }
 
 std::shared_ptr<const SoundData> decodeWav(const std::string& file, std::string& error) {
-    SDL_AudioSpec spec;
-    Uint8* data = nullptr;
-    Uint32 bytes = 0;
-    if (SDL_LoadWAV(file.c_str(), &spec, &data, &bytes) == nullptr) {
-        error = SDL_GetError();
+    std::optional<WavSamples> wav = readWav(file, error);
+    if (!wav) {
         return nullptr;
     }
-    Converter converter(spec.format, spec.channels, spec.freq);
-    bool ok = converter.ok() && converter.put(data, bytes);
-    SDL_FreeWAV(data);
-    if (!ok) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    SampleConverter converter(wav->channels, wav->rate);
+    converter.put(wav->samples.data(), wav->samples.size() / static_cast<size_t>(wav->channels));
     converter.finish();
     auto sound = std::make_shared<SoundData>();
     sound->samples.resize(converter.available() * kMixChannels);
-    sound->samples.resize(converter.get(sound->samples.data(), converter.available()) *
-                          kMixChannels);
+    converter.get(sound->samples.data(), converter.available());
     return sound;
 }
 

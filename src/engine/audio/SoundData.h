@@ -18,8 +18,8 @@ struct SoundData {
     size_t frames() const { return samples.size() / kMixChannels; }
 };
 
-// Decodes a WAV (through SDL) or an Ogg Vorbis file (through libvorbisfile) whole into the mixer's
-// format; null, with the reason in error, when the file cannot be read as a sound.
+// Decodes a WAV (our own reader) or an Ogg Vorbis file (through libvorbisfile) whole into the
+// mixer's format; null, with the reason in error, when the file cannot be read as a sound.
 std::shared_ptr<const SoundData> decodeSound(const std::string& file, std::string& error);
 
 // A music track read bit by bit as it plays, so a minute of music never sits decoded in memory:

@@ -96,6 +96,17 @@ void TextRenderer::openFontsEarly() {
     }
 }
 
+void TextRenderer::waitForEarlyFonts() {
+    std::shared_future<OpenedFonts> early;
+    {
+        std::lock_guard<std::mutex> lock(earlyFontsMutex_);
+        early = earlyFonts_;
+    }
+    if (early.valid()) {
+        early.wait();
+    }
+}
+
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     {
         std::lock_guard<std::mutex> lock(earlyFontsMutex_);

@@ -45,6 +45,9 @@ class TextRenderer {
     // over: fontconfig's start reads its caches for some milliseconds, so a program calls this
     // as early as it can.
     static void openFontsEarly();
+    // Returns once the fonts openFontsEarly asked for are open (at once if it was not called):
+    // fontconfig reads the environment as it looks for them.
+    static void waitForEarlyFonts();
 
   private:
     struct Cached {
