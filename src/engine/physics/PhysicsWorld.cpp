@@ -568,3 +568,16 @@ size_t PhysicsWorld::bodyCount() const {
 }
 
 }  // namespace engine
+
+#if defined(B2_SHARED) && defined(__linux__)
+// Box2D times each phase of a step for its profile, with two clock reads per phase and island;
+// nothing here reads that profile, and the reads were a few per cent of a headless level. The
+// shared library calls its timer through its own symbol table, so these quiet ones take its place.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+
+void b2Timer::Reset() {}
+
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}
+#endif

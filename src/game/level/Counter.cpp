@@ -125,7 +125,13 @@ void Counter::recount() {
 }
 
 std::optional<int32_t> Counter::recordedLevel() {
-    std::optional<int32_t> n = core::levelNumber(world().activeSceneName());
+    // Every frame of the result panel asks again; the name is read again only after a load.
+    if (!levelNumberRead_ || world().activeSceneName() != levelNumberOf_) {
+        levelNumberOf_ = world().activeSceneName();
+        levelNumber_ = core::levelNumber(levelNumberOf_);
+        levelNumberRead_ = true;
+    }
+    std::optional<int32_t> n = levelNumber_;
     if (n && core::isRecordedLevel(*n)) {
         return n;
     }

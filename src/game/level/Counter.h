@@ -121,6 +121,11 @@ class Counter final : public engine::Component {
     // The record's total as reloaded in the first won frame, so the improvement is added once.
     int32_t overallScoreAtWin = 0;
     // The last value sent to each leaderboard in this run, so repeated win frames send nothing new.
-    std::map<std::string, int64_t> lastReported;
+    // Compared with the plain leaderboard ids, without a string made for each look-up.
+    std::map<std::string, int64_t, std::less<>> lastReported;
     bool loggedUnrecorded = false;
+    // The level number read from the scene name, and the name it was read from.
+    std::optional<int32_t> levelNumber_;
+    std::string levelNumberOf_;
+    bool levelNumberRead_ = false;
 };
