@@ -177,9 +177,6 @@ int main(int argc, char** argv) {
     if (std::optional<int> failed = starting.get()) {
         return *failed;
     }
-    // No worker may read the environment while it changes back.
-    engine::TextRenderer::waitForEarlyFonts();
-    video.restoreEnvironment();
     if (!videoStarted) {
         std::fprintf(stderr, "tessaroll: app: no video: %s\n", videoError.c_str());
         return shell::kExitCannotRun;
@@ -203,6 +200,10 @@ int main(int argc, char** argv) {
             if (!soundOpened) {
                 openSoundDevice(game.audio);
                 soundOpened = true;
+                // The user's variables come back once the fonts are found, as fontconfig reads
+                // the environment on its worker; by the first frame's end that has long happened.
+                engine::TextRenderer::waitForEarlyFonts();
+                video.restoreEnvironment();
             }
             std::chrono::duration<double> ran = std::chrono::steady_clock::now() - start;
             if (options.quitAfterSeconds > 0.0 && ran.count() >= options.quitAfterSeconds) {

@@ -49,6 +49,7 @@ std::string TextRenderer::findFont(bool bold) {
 
 std::mutex TextRenderer::earlyFontsMutex_;
 std::shared_future<TextRenderer::OpenedFonts> TextRenderer::earlyFonts_;
+std::shared_future<TextRenderer::OpenedFonts> TextRenderer::earlyFontsSeen_;
 
 TextRenderer::OpenedFonts TextRenderer::openFonts() {
     OpenedFonts opened;
@@ -93,6 +94,7 @@ void TextRenderer::openFontsEarly() {
     std::lock_guard<std::mutex> lock(earlyFontsMutex_);
     if (!earlyFonts_.valid()) {
         earlyFonts_ = std::async(std::launch::async, openFonts).share();
+        earlyFontsSeen_ = earlyFonts_;
     }
 }
 
@@ -100,7 +102,7 @@ void TextRenderer::waitForEarlyFonts() {
     std::shared_future<OpenedFonts> early;
     {
         std::lock_guard<std::mutex> lock(earlyFontsMutex_);
-        early = earlyFonts_;
+        early = earlyFontsSeen_;
     }
     if (early.valid()) {
         early.wait();

@@ -45,7 +45,8 @@ class TextRenderer {
     // over: fontconfig's start reads its caches for some milliseconds, so a program calls this
     // as early as it can.
     static void openFontsEarly();
-    // Returns once the fonts openFontsEarly asked for are open (at once if it was not called):
+    // Returns once the fonts openFontsEarly asked for are open (at once if it was not called), even
+    // after a text renderer took them over:
     // fontconfig reads the environment as it looks for them.
     static void waitForEarlyFonts();
 
@@ -87,6 +88,8 @@ class TextRenderer {
 
     static std::mutex earlyFontsMutex_;
     static std::shared_future<OpenedFonts> earlyFonts_;
+    // The same lookup, kept after a text renderer took it over, for waitForEarlyFonts.
+    static std::shared_future<OpenedFonts> earlyFontsSeen_;
     std::shared_future<OpenedFonts> lookup_;
     bool looked_ = false;
     // One font a weight, regular then bold, set to the size asked for last: each size opened on
