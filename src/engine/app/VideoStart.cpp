@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
@@ -36,6 +37,18 @@ bool VideoStart::start(std::string& error) {
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
+        return false;
+    }
+    // With no window system to reach, SDL falls back to a driver that shows nothing, and the game
+    // would run unseen; such a driver is taken only when it was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
+                                                 std::strcmp(driver, "dummy") == 0);
+    if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        error =
+            "no window system could be reached (set DISPLAY or WAYLAND_DISPLAY, or "
+            "SDL_VIDEODRIVER=offscreen to run without a window)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     started_ = true;

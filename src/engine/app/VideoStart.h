@@ -25,7 +25,8 @@ class VideoStart {
     VideoStart(const VideoStart&) = delete;
     VideoStart& operator=(const VideoStart&) = delete;
 
-    // Starts SDL's video and events on this thread; false with SDL's reason.
+    // Starts SDL's video and events on this thread; false with the reason. A driver that shows
+    // nothing (offscreen, dummy) counts as no video unless SDL_VIDEODRIVER names it.
     bool start(std::string& error);
     // Puts the user's own variables back. Safe while other threads read the environment: it only
     // replaces or removes entries, never moves the environment.

@@ -16,7 +16,8 @@ struct Case {
     const char* firstLine;  // the start of the first line of all the output
 };
 
-std::string runFirstLine(const std::string& command, int& exitCode) {
+// Runs the command and gives all it printed, standard error included.
+std::string runOutput(const std::string& command, int& exitCode) {
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     std::string out;
     std::array<char, 4096> buffer{};
@@ -26,6 +27,11 @@ std::string runFirstLine(const std::string& command, int& exitCode) {
     }
     int status = pclose(pipe);
     exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+std::string runFirstLine(const std::string& command, int& exitCode) {
+    const std::string out = runOutput(command, exitCode);
     return out.substr(0, out.find('\n'));
 }
 
@@ -85,6 +91,25 @@ TEST(CommandLine, AnUnknownLevelIsReportedBeforeTheSoundDeviceOpens) {
         << line;
     EXPECT_FALSE(std::filesystem::exists(device)) << "the sound device was opened";
     std::filesystem::remove(device);
+}
+
+// With no window system to reach, SDL would fall back to a driver that shows nothing and the game
+// would run on unseen; it stops instead and says why, unless such a driver is asked for by name.
+TEST(CommandLine, NoWindowSystemStopsTheGameWithItsReason) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("tessaroll-no-display-" + std::to_string(::getpid()));
+    int exitCode = -1;
+    const std::string out = runOutput(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "
+        "timeout 30 '" +
+            std::string(TESSAROLL_BINARY_DIR) + "/src/tessaroll' --data-dir '" + data.string() +
+            "'",
+        exitCode);
+    std::filesystem::remove_all(data);
+    EXPECT_EQ(exitCode, 3) << out;
+    EXPECT_NE(out.find("tessaroll: app: no video: no window system could be reached"),
+              std::string::npos)
+        << out;
 }
 
 }  // namespace
