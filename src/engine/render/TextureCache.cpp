@@ -59,16 +59,7 @@ void TextureCache::endFrame() {
     // Two seconds of frames: a picture that blinks or comes back soon is not decoded again.
     constexpr long kOwnFramesKept = 120;
     ++frame_;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        OwnEntry& own = it->second;
-        // A file that cannot be loaded stays known, so it is reported only once.
-        if (own.entry.picture() != nullptr && frame_ - own.lastUsed > kOwnFramesKept) {
-            release(own.entry);
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    releaseUnusedFor(kOwnFramesKept);
     // A picture whose sizes differ from the last frame's is changing size; it settles after half a
     // second without a change.
     for (auto& [file, sizes] : sizesNow_) {
@@ -99,15 +90,20 @@ bool TextureCache::settle() {
     return any;
 }
 
-void TextureCache::releaseUndrawn() {
+void TextureCache::releaseUnusedFor(long frames) {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.entry.picture() != nullptr && it->second.lastUsed < frame_ - 1) {
+        // A file that cannot be loaded stays known, so it is reported only once.
+        if (it->second.entry.picture() != nullptr && frame_ - it->second.lastUsed > frames) {
             release(it->second.entry);
             it = entries_.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+void TextureCache::releaseUndrawn() {
+    releaseUnusedFor(1);
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif

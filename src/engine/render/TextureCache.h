@@ -88,6 +88,8 @@ class TextureCache {
     Entry make(const std::string& file, const PictureShape& shape);
     SDL_Texture* textureFrom(SDL_Surface* surface, const std::string& file);
     static void release(Entry& entry);
+    // Lets go of the own pictures no frame has drawn for more than `frames` frames.
+    void releaseUnusedFor(long frames);
 
     SDL_Renderer* renderer_;
     std::unique_ptr<PictureLoader> loader_;
