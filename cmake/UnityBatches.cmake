@@ -3,7 +3,7 @@
 # Reading nlohmann/json.hpp and generating the code its templates need costs a few seconds in every
 # combined source that includes it, more than most of our own files take. So a target's sources
 # that include it (directly or through one of our headers) share as few batches as possible, and
-# the rest are combined in batches of CMAKE_UNITY_BUILD_BATCH_SIZE (8) as before.
+# the rest are combined in batches of CMAKE_UNITY_BUILD_BATCH_SIZE (8).
 
 set(TESS_UNITY_JSON_BATCH 40 CACHE STRING "Most sources in one batch of the JSON library's users")
 

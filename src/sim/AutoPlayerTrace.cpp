@@ -15,31 +15,42 @@ namespace {
 constexpr float kFar = std::numeric_limits<float>::max();
 constexpr float kMaxDistance = 90.0f;
 
-// Distance along a unit ray to a box grown by the ball's radius; kFar when it misses.
-float entryDistance(engine::Vec2 from, engine::Vec2 dir, engine::Vec2 centre, engine::Vec2 half) {
-    float tMin = 0.0f;
-    float tMax = kFar;
+// Narrows [tMin, tMax] to the stretch of a unit ray that lies inside the box from lo to hi; false
+// when the ray never enters it there.
+bool clipToBox(engine::Vec2 from, engine::Vec2 dir, engine::Vec2 lo, engine::Vec2 hi, float& tMin,
+               float& tMax) {
     const float o[2] = {from.x, from.y};
     const float d[2] = {dir.x, dir.y};
-    const float lo[2] = {centre.x - half.x, centre.y - half.y};
-    const float hi[2] = {centre.x + half.x, centre.y + half.y};
+    const float l[2] = {lo.x, lo.y};
+    const float h[2] = {hi.x, hi.y};
     for (int axis = 0; axis < 2; ++axis) {
         if (std::fabs(d[axis]) < 1e-6f) {
-            if (o[axis] < lo[axis] || o[axis] > hi[axis]) {
-                return kFar;
+            if (o[axis] < l[axis] || o[axis] > h[axis]) {
+                return false;
             }
             continue;
         }
-        float t1 = (lo[axis] - o[axis]) / d[axis];
-        float t2 = (hi[axis] - o[axis]) / d[axis];
+        float t1 = (l[axis] - o[axis]) / d[axis];
+        float t2 = (h[axis] - o[axis]) / d[axis];
         if (t1 > t2) {
             std::swap(t1, t2);
         }
         tMin = std::max(tMin, t1);
         tMax = std::min(tMax, t2);
         if (tMin > tMax) {
-            return kFar;
+            return false;
         }
+    }
+    return true;
+}
+
+// Distance along a unit ray to a box grown by the ball's radius; kFar when it misses.
+float entryDistance(engine::Vec2 from, engine::Vec2 dir, engine::Vec2 centre, engine::Vec2 half) {
+    float tMin = 0.0f;
+    float tMax = kFar;
+    if (!clipToBox(from, dir, {centre.x - half.x, centre.y - half.y},
+                   {centre.x + half.x, centre.y + half.y}, tMin, tMax)) {
+        return kFar;
     }
     // A box the ray starts inside does not stop it: the ball is leaving it.
     return tMin > 1e-4f ? tMin : kFar;
@@ -84,30 +95,8 @@ bool mayReach(engine::Vec2 from, engine::Vec2 dir, engine::Vec2 centre, engine::
     const float grow = radius + kSlack;
     float tMin = 0.0f;
     float tMax = limit + kSlack;
-    const float o[2] = {from.x, from.y};
-    const float d[2] = {dir.x, dir.y};
-    const float lo[2] = {centre.x - half.x - grow, centre.y - half.y - grow};
-    const float hi[2] = {centre.x + half.x + grow, centre.y + half.y + grow};
-    for (int axis = 0; axis < 2; ++axis) {
-        if (std::fabs(d[axis]) < 1e-6f) {
-            if (o[axis] < lo[axis] || o[axis] > hi[axis]) {
-                return false;
-            }
-            continue;
-        }
-        const float inv = 1.0f / d[axis];
-        float t1 = (lo[axis] - o[axis]) * inv;
-        float t2 = (hi[axis] - o[axis]) * inv;
-        if (t1 > t2) {
-            std::swap(t1, t2);
-        }
-        tMin = std::max(tMin, t1);
-        tMax = std::min(tMax, t2);
-        if (tMin > tMax) {
-            return false;
-        }
-    }
-    return true;
+    return clipToBox(from, dir, {centre.x - half.x - grow, centre.y - half.y - grow},
+                     {centre.x + half.x + grow, centre.y + half.y + grow}, tMin, tMax);
 }
 
 // Calls f on the still boxes that the ray may reach before `limit`. Rows the ray does not cross

@@ -101,9 +101,8 @@ class PhysicsWorld {
     std::array<uint32_t, kLayers> collideMask_;
     std::unordered_map<std::string, int> layerNames_;
     std::vector<ContactEvent> contacts_;
-    std::unordered_map<const void*, Role> roles_;
+    std::unordered_map<const void*, Role> roles_;  // by the key of a component's own class
     const GameObject* writingBack_ = nullptr;  // the object whose body's pose is being written back
-                                               // // by the key of a component's own class
 };
 
 }  // namespace engine

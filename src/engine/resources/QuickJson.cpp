@@ -90,19 +90,9 @@ class QuickParser {
     }
 
     bool object(json& out) {
-        if (--depthLeft_ < 0) {
-            return false;
-        }
-        ++at_;
         out = json::object();
         auto& members = out.get_ref<json::object_t&>();
-        skipSpace();
-        if (at_ < end_ && *at_ == '}') {
-            ++at_;
-            ++depthLeft_;
-            return true;
-        }
-        while (true) {
+        return items('}', [this, &members] {
             std::string key;
             if (at_ == end_ || *at_ != '"' || !string(key)) {
                 return false;
@@ -118,46 +108,42 @@ class QuickParser {
                 return false;
             }
             members.insert_or_assign(std::move(key), std::move(member));
-            skipSpace();
-            if (at_ == end_) {
-                return false;
-            }
-            if (*at_ == '}') {
-                ++at_;
-                ++depthLeft_;
-                return true;
-            }
-            if (*at_ != ',') {
-                return false;
-            }
-            ++at_;
-            skipSpace();
-        }
+            return true;
+        });
     }
 
     bool array(json& out) {
+        out = json::array();
+        auto& elements = out.get_ref<json::array_t&>();
+        return items(']', [this, &elements] {
+            elements.emplace_back();
+            return value(elements.back());
+        });
+    }
+
+    // The comma-separated items of an object or array, from its opening bracket to `close`, each
+    // read by `item`; one more level of nesting while it lasts.
+    template <class ReadItem>
+    bool items(char close, ReadItem&& item) {
         if (--depthLeft_ < 0) {
             return false;
         }
         ++at_;
-        out = json::array();
-        auto& items = out.get_ref<json::array_t&>();
         skipSpace();
-        if (at_ < end_ && *at_ == ']') {
+        if (at_ < end_ && *at_ == close) {
             ++at_;
             ++depthLeft_;
             return true;
         }
         while (true) {
-            items.emplace_back();
-            if (!value(items.back())) {
+            if (!item()) {
                 return false;
             }
             skipSpace();
             if (at_ == end_) {
                 return false;
             }
-            if (*at_ == ']') {
+            if (*at_ == close) {
                 ++at_;
                 ++depthLeft_;
                 return true;

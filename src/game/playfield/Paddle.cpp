@@ -27,6 +27,17 @@ constexpr float kBulletSpeed = 10.0f;
 
 constexpr std::string_view kMagnet = "Magnet";
 
+// The paddle's own T, kept in `kept` and found again only when it is gone or sits elsewhere.
+template <class T>
+T& ownComponent(engine::GameObject& self, engine::Ref<T>& kept) {
+    T* found = kept.get();
+    if (found == nullptr || &found->gameObject() != &self) {
+        found = &core::requireComponent<T>(self);
+        kept = found->template ref<T>();
+    }
+    return *found;
+}
+
 // Named by a view, so the check each frame compares lengths before any text.
 void showSprite(engine::World& world, engine::SpriteRenderer& renderer, std::string_view name,
                 const char* path) {
@@ -51,21 +62,11 @@ float Paddle::rectWidth() {
 }
 
 engine::RectTransform& Paddle::rect() {
-    engine::RectTransform* r = rect_.get();
-    if (r == nullptr || &r->gameObject() != &gameObject()) {
-        r = &core::requireComponent<engine::RectTransform>(gameObject());
-        rect_ = r->ref<engine::RectTransform>();
-    }
-    return *r;
+    return ownComponent(gameObject(), rect_);
 }
 
 engine::SpriteRenderer& Paddle::renderer() {
-    engine::SpriteRenderer* r = renderer_.get();
-    if (r == nullptr || &r->gameObject() != &gameObject()) {
-        r = &core::requireComponent<engine::SpriteRenderer>(gameObject());
-        renderer_ = r->ref<engine::SpriteRenderer>();
-    }
-    return *r;
+    return ownComponent(gameObject(), renderer_);
 }
 
 engine::GameObject& Paddle::magnet() {
