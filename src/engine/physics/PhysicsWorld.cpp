@@ -342,6 +342,9 @@ void PhysicsWorld::destroyBody(Record& r) {
         for (Collider2D* c : r.colliders) {
             c->fixture_ = nullptr;
         }
+        if (watcher_ != nullptr) {
+            watcher_->destroying(*r.body);
+        }
         world_->DestroyBody(r.body);
         r.body = nullptr;
     }
@@ -429,6 +432,9 @@ void PhysicsWorld::buildFixtures(Record& r) {
     r.builtScale = s;
     r.builtLayer = r.object->layer();
     r.fixturesDirty = false;
+    if (watcher_ != nullptr) {
+        watcher_->fixturesBuilt(*r.body);
+    }
 }
 
 void PhysicsWorld::syncRecord(Record& r) {
@@ -520,6 +526,9 @@ void PhysicsWorld::syncChanged() {
 
 void PhysicsWorld::step(float dt) {
     syncChanged();
+    if (watcher_ != nullptr) {
+        watcher_->stepping(*world_, dt);
+    }
     world_->Step(dt, 8, 3);
     for (Record* r : moving_) {
         if (r->body == nullptr || !r->body->IsEnabled() || r->builtType != b2_dynamicBody) {

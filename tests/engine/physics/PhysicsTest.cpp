@@ -208,3 +208,52 @@ TEST(Physics, ALayerChangedAfterTheBodyWasBuiltStopsTheContact) {
     a.wall->setLayer(8);  // balls ignore each other in the fixture settings
     EXPECT_EQ(a.framesUntilContact(90), -1);
 }
+
+namespace {
+// Writes down what the physics tells its watcher, with the wall's body x as each step begins.
+class WatchLog : public engine::PhysicsWatcher {
+  public:
+    explicit WatchLog(GameObject& wall) : wall_(wall) {}
+    void fixturesBuilt(b2Body& body) override { note("built", body); }
+    void destroying(b2Body& body) override { note("destroying", body); }
+    void stepping(b2World&, float dt) override {
+        events.push_back("stepping " + std::to_string(dt) + " wall at " +
+                         std::to_string(bodyX(wall_.world(), wall_).value_or(-1.0f)));
+    }
+    std::vector<std::string> events;
+
+  private:
+    void note(const char* what, b2Body& body) {
+        auto* c =
+            reinterpret_cast<engine::Collider2D*>(body.GetFixtureList()->GetUserData().pointer);
+        events.push_back(std::string(what) + " " + c->gameObject().name());
+    }
+    GameObject& wall_;
+};
+}  // namespace
+
+// A watcher hears of every body as it is made, refitted and destroyed, and of each step once the
+// changes made from code have reached the bodies.
+TEST(Physics, AWatcherHearsOfBodiesAndStepsInTheOrderTheyHappen) {
+    Arena a;
+    WatchLog log(*a.wall);
+    a.world.physics().setWatcher(&log);
+    a.world.step(0.02f);
+    a.wall->transform().setPosition({4, 0, 0});
+    a.wall->transform().setLocalScale({2, 1, 1});
+    a.world.step(0.02f);
+    a.world.destroy(*a.ball);
+    a.world.step(0.02f);
+    a.world.physics().setWatcher(nullptr);
+    const std::vector<std::string> expected = {
+        "built Ball",
+        "built Wall",
+        "stepping 0.020000 wall at 3.000000",
+        "built Wall",
+        "stepping 0.020000 wall at 4.000000",
+        // Objects are let go of at the end of the frame, after its step.
+        "stepping 0.020000 wall at 4.000000",
+        "destroying Ball",
+    };
+    EXPECT_EQ(log.events, expected);
+}
