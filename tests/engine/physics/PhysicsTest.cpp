@@ -257,3 +257,29 @@ TEST(Physics, AWatcherHearsOfBodiesAndStepsInTheOrderTheyHappen) {
     };
     EXPECT_EQ(log.events, expected);
 }
+
+// The physics moves a body's object; a collider on a child of that object follows before each
+// step, while the object's own body is left as the step put it.
+TEST(Physics, AColliderOnAChildFollowsTheBodyThePhysicsMoves) {
+    World world{testsupport::fixtureConfig()};
+    // Both on the balls' layer, which ignores itself, so the two never push each other.
+    GameObject& carrier = world.createObject("Carrier");
+    carrier.setLayer(8);
+    auto* body = carrier.addComponent<engine::Rigidbody2D>();
+    body->gravityScale_ = 0;
+    carrier.addComponent<engine::CircleCollider2D>();
+    body->setVelocity({5, 0});
+    GameObject& rider = world.createObject("Rider");
+    rider.setLayer(8);
+    rider.transform().setParent(&carrier, false);
+    rider.transform().setLocalPosition({1, 0, 0});
+    rider.addComponent<engine::BoxCollider2D>();
+    world.step(0.02f);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const float before = carrier.transform().position().x;
+        world.step(0.02f);
+        EXPECT_EQ(bodyX(world, rider), std::optional<float>(before + 1.0f));
+        EXPECT_FLOAT_EQ(carrier.transform().position().x, before + 0.1f);
+    }
+}
