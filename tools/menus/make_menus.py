@@ -353,14 +353,15 @@ def level_menu():
     transitions = []
     params = {}
     for k in range(9):
-        for side, start, end in (("Right", world_top(k), world_top(k + 1)),
-                                 ("Left", world_top(k + 1), world_top(k))):
+        # A slide goes on from wherever the grid stands: it may have been dragged off the
+        # world's top.
+        for side, end in (("Right", world_top(k + 1)), ("Left", world_top(k))):
             flag = "Go%s%d" % (side, k)
             params[flag] = False
             state = "Slide%s%d" % (side, k)
             states.append({"name": state, "clip": {"duration": 0.45, "tracks": [
                 {"property": "anchoredPosition",
-                 "keys": [[0, [0, start]], [0.3, [0, end + (12 if side == "Right" else -12)]],
+                 "keys": [[0, "current"], [0.3, [0, end + (12 if side == "Right" else -12)]],
                           [0.45, [0, end]]]}]}})
             for origin in ("Idle", "temp_state"):
                 transitions.append({"from": origin, "to": state, "when": {flag: True}})

@@ -97,6 +97,7 @@ AnimTrack parseTrack(const json& doc, const std::string& where) {
     }
     // Where a bad key is reported, rebuilt in one buffer: a clip has hundreds of keys.
     std::string at;
+    int shape = 0;  // of the first key with a value of its own
     for (size_t i = 0; i < keys.size(); ++i) {
         at.assign(where).append(" key ").append(std::to_string(i));
         if (!keys[i].is_array() || keys[i].size() != 2) {
@@ -104,16 +105,29 @@ AnimTrack parseTrack(const json& doc, const std::string& where) {
         }
         AnimKey key;
         key.time = number(keys[i][0], at);
-        int size = readValue(track.property, keys[i][1], key.value, at);
         if (key.time < 0.0f || (!track.keys.empty() && key.time < track.keys.back().time)) {
             throw AnimContentError(at + ": key times must start at 0 or later and not go back");
         }
-        if (i > 0 && size != track.size) {
+        if (keys[i][1] == "current") {
+            if (i > 0) {
+                throw AnimContentError(at + ": only the first key may be \"current\"");
+            }
+            track.fromCurrent = true;
+            track.keys.push_back(key);
+            continue;
+        }
+        int size = readValue(track.property, keys[i][1], key.value, at);
+        if (shape != 0 && size != shape) {
             throw AnimContentError(at + ": every key of a track must have the same shape");
         }
-        track.size = size;
+        shape = size;
         track.keys.push_back(key);
     }
+    if (shape == 0) {
+        throw AnimContentError(where +
+                               ": a track that starts from \"current\" needs a key to go to");
+    }
+    track.size = shape;
     return track;
 }
 
@@ -159,8 +173,9 @@ void forEachColor(GameObject& o, Fn fn) {
     }
 }
 
-void applyTrack(const AnimTrack& track, GameObject& o, float time) {
-    std::array<float, 4> v = track.sample(time);
+void applyTrack(const AnimTrack& track, GameObject& o, const std::array<float, 4>* start,
+                float time) {
+    std::array<float, 4> v = track.sample(time, start);
     Transform& t = o.transform();
     switch (track.property) {
         case AnimProperty::Position: {
@@ -208,26 +223,74 @@ void applyTrack(const AnimTrack& track, GameObject& o, float time) {
 
 }  // namespace
 
-std::array<float, 4> AnimTrack::sample(float time) const {
+std::array<float, 4> AnimTrack::sample(float time, const std::array<float, 4>* start) const {
+    auto valueOf = [&](const AnimKey& k) -> const std::array<float, 4>& {
+        return start != nullptr && &k == &keys.front() ? *start : k.value;
+    };
     if (time <= keys.front().time) {
-        return keys.front().value;
+        return valueOf(keys.front());
     }
     if (time >= keys.back().time) {
         return keys.back().value;
     }
     auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                  [](float t, const AnimKey& k) { return t < k.time; });
-    const AnimKey& b = *next;
-    const AnimKey& a = *(next - 1);
-    if (property == AnimProperty::Active || b.time <= a.time) {
-        return a.value;
+    const std::array<float, 4>& b = valueOf(*next);
+    const std::array<float, 4>& a = valueOf(*(next - 1));
+    if (property == AnimProperty::Active || next->time <= (next - 1)->time) {
+        return a;
     }
-    float f = (time - a.time) / (b.time - a.time);
+    float f = (time - (next - 1)->time) / (next->time - (next - 1)->time);
     std::array<float, 4> out{};
     for (size_t i = 0; i < out.size(); ++i) {
-        out[i] = a.value[i] + (b.value[i] - a.value[i]) * f;
+        out[i] = a[i] + (b[i] - a[i]) * f;
     }
     return out;
+}
+
+std::array<float, 4> currentTrackValue(const AnimTrack& track, GameObject& o) {
+    const Transform& t = o.transform();
+    // The colour the track would write first: forEachColor's order.
+    auto color = [&o] {
+        if (const auto* image = o.getComponent<Image>()) {
+            return image->color();
+        }
+        if (const auto* label = o.getComponent<Text>()) {
+            return label->color();
+        }
+        const auto* sprite = o.getComponent<SpriteRenderer>();
+        return sprite != nullptr ? sprite->color() : Color::white();
+    };
+    switch (track.property) {
+        case AnimProperty::Position: {
+            Vec3 p = t.localPosition();
+            return {p.x, p.y, p.z, 0.0f};
+        }
+        case AnimProperty::AnchoredPosition: {
+            const auto* rect = o.getComponent<RectTransform>();
+            Vec2 p = rect != nullptr ? rect->anchoredPosition() : Vec2{};
+            return {p.x, p.y, 0.0f, 0.0f};
+        }
+        case AnimProperty::Scale: {
+            Vec3 s = t.localScale();
+            return {s.x, s.y, s.z, 0.0f};
+        }
+        case AnimProperty::Rotation:
+            return {t.localRotation().eulerZ(), 0.0f, 0.0f, 0.0f};
+        case AnimProperty::Color: {
+            Color c = color();
+            return {c.r, c.g, c.b, c.a};
+        }
+        case AnimProperty::Alpha:
+            return {color().a, 0.0f, 0.0f, 0.0f};
+        case AnimProperty::FillAmount: {
+            const auto* image = o.getComponent<Image>();
+            return {image != nullptr ? image->fillAmount() : 1.0f, 0.0f, 0.0f, 0.0f};
+        }
+        case AnimProperty::Active:
+            return {o.activeSelf() ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f};
+    }
+    return {};
 }
 
 AnimClip parseAnimClip(const json& doc, const std::string& where) {
@@ -329,10 +392,13 @@ std::optional<std::string> checkClipEvents(const AnimClip& clip) {
     return std::nullopt;
 }
 
-void applyAnimClip(const AnimClip& clip, const std::vector<Ref<GameObject>>& targets, float time) {
+void applyAnimClip(const AnimClip& clip, const std::vector<Ref<GameObject>>& targets,
+                   const std::vector<std::array<float, 4>>& starts, float time) {
     for (size_t i = 0; i < clip.tracks.size() && i < targets.size(); ++i) {
         if (GameObject* o = targets[i].get()) {
-            applyTrack(clip.tracks[i], *o, time);
+            const AnimTrack& track = clip.tracks[i];
+            applyTrack(track, *o, track.fromCurrent && i < starts.size() ? &starts[i] : nullptr,
+                       time);
         }
     }
 }

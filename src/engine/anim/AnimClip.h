@@ -42,9 +42,13 @@ struct AnimTrack {
     AnimProperty property = AnimProperty::Position;
     int size = 1;               // how many numbers each key holds
     std::vector<AnimKey> keys;  // sorted by time
+    // The first key is "current": its value is wherever the property stands as the clip starts,
+    // so a move that may begin anywhere (a scrolled list) does not jump to a fixed start first.
+    bool fromCurrent = false;
 
-    // The value at a time: linear between keys, held before the first and after the last.
-    std::array<float, 4> sample(float time) const;
+    // The value at a time: linear between keys, held before the first and after the last. With
+    // `start`, that stands for the first key's value.
+    std::array<float, 4> sample(float time, const std::array<float, 4>* start = nullptr) const;
 };
 
 // A call of a component operation by name at a point of the clip.
@@ -76,7 +80,12 @@ std::optional<std::string> checkClipTargets(const AnimClip& clip, GameObject& ro
 // Why an event cannot be called (a component type or operation the build lacks), or nothing.
 std::optional<std::string> checkClipEvents(const AnimClip& clip);
 
-// Writes the values of every track at a time onto the objects; targets[i] belongs to tracks[i].
-void applyAnimClip(const AnimClip& clip, const std::vector<Ref<GameObject>>& targets, float time);
+// The value the track's property has on the object now, in the track's shape.
+std::array<float, 4> currentTrackValue(const AnimTrack& track, GameObject& o);
+
+// Writes the values of every track at a time onto the objects; targets[i] belongs to tracks[i],
+// and starts[i] is the value a track that starts from "current" began at.
+void applyAnimClip(const AnimClip& clip, const std::vector<Ref<GameObject>>& targets,
+                   const std::vector<std::array<float, 4>>& starts, float time);
 
 }  // namespace engine

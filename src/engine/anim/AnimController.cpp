@@ -1,9 +1,10 @@
 #include "engine/anim/AnimController.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <utility>
 
 #include "engine/anim/AnimJson.h"
+#include "engine/resources/FileText.h"
 #include "engine/resources/QuickJson.h"
 #include "engine/resources/SharedParses.h"
 
@@ -71,13 +72,11 @@ AnimTransition parseTransition(const json& doc, const AnimatorController& c,
 
 std::string readText(const std::string& contentDir, const std::string& path, std::string& file) {
     file = contentDir + "/anim/" + path + ".json";
-    std::ifstream in(file);
-    if (!in) {
+    std::optional<std::string> text = readFileText(file);
+    if (!text) {
         throw AnimContentError("no animation file \"" + path + "\" (" + file + ")");
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::move(*text);
 }
 
 // Every level start builds the same panels from the same files, so what a file's text makes is

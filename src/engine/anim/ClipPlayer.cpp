@@ -33,9 +33,12 @@ void ClipPlayer::play(const AnimClip& clip, GameObject& root, bool loop) {
     pass_ = 0;
     nextEvent_ = 0;
     targets_.clear();
+    starts_.clear();
     for (const AnimTrack& track : clip.tracks) {
         GameObject* o = findRelative(root, track.path);
         targets_.push_back(o != nullptr ? o->ref() : Ref<GameObject>());
+        starts_.push_back(track.fromCurrent && o != nullptr ? currentTrackValue(track, *o)
+                                                            : std::array<float, 4>{});
     }
 }
 
@@ -43,6 +46,7 @@ void ClipPlayer::stop() {
     ++generation_;
     clip_ = nullptr;
     targets_.clear();
+    starts_.clear();
 }
 
 float ClipPlayer::localTime() const {
@@ -94,7 +98,7 @@ void ClipPlayer::advance(float dt) {
 
 void ClipPlayer::applyPose() const {
     if (clip_ != nullptr) {
-        applyAnimClip(*clip_, targets_, localTime());
+        applyAnimClip(*clip_, targets_, starts_, localTime());
     }
 }
 

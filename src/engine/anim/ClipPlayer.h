@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +15,8 @@ class GameObject;
 // when one long frame jumps over several) and writes its pose.
 class ClipPlayer {
   public:
-    // Starts the clip from its beginning; the clip must outlive the playing.
+    // Starts the clip from its beginning, reading where tracks from "current" begin; the clip must
+    // outlive the playing.
     void play(const AnimClip& clip, GameObject& root, bool loop);
     void stop();
     bool playing() const { return clip_ != nullptr; }
@@ -38,6 +40,7 @@ class ClipPlayer {
     bool loop_ = false;
     Ref<GameObject> root_;
     std::vector<Ref<GameObject>> targets_;
+    std::vector<std::array<float, 4>> starts_;  // where tracks from "current" began
     float time_ = 0.0f;
     int64_t pass_ = 0;
     size_t nextEvent_ = 0;

@@ -113,6 +113,18 @@ class GameObject {
     std::shared_ptr<LifeToken> token_;
 };
 
+inline Transform& Component::transform() const {
+    return owner_->transform();
+}
+
+inline World& Component::world() const {
+    return owner_->world();
+}
+
+inline const std::string& Component::name() const {
+    return owner_->name();
+}
+
 template <class T>
 T* GameObject::getComponentInChildren() const {
     if (auto* t = getComponent<T>()) {

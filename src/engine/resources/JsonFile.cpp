@@ -2,38 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "engine/resources/FileText.h"
 #include "engine/resources/QuickJson.h"
 #include "engine/resources/SharedParses.h"
 
 namespace engine {
-
-int jsonNestingDepth(const std::string& text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 namespace {
 
@@ -120,36 +95,16 @@ namespace {
 
 // The whole text of a content file; throws JsonFileError naming the file.
 std::string readContentText(const std::string& path) {
-    // Read without a stream object: a level start reads a dozen files, and opening a stream
-    // costs more than reading a small one.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        throw JsonFileError(path + ": cannot be read");
+    uint64_t size = 0;
+    std::optional<std::string> text = readFileText(path, JsonLimits::kMaxBytes, &size);
+    if (text) {
+        return std::move(*text);
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    // The size comes first, so a huge file is refused without loading it.
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || info.st_size < 0) {
-        throw JsonFileError(path + ": cannot be read");
-    }
-    const auto size = static_cast<uint64_t>(info.st_size);
     if (size > JsonLimits::kMaxBytes) {
         throw JsonFileError(path + ": is " + std::to_string(size) + " bytes, more than the " +
                             std::to_string(JsonLimits::kMaxBytes) + " a content file may hold");
     }
-    std::string text(static_cast<size_t>(size), '\0');
-    size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-        if (n <= 0) {
-            throw JsonFileError(path + ": cannot be read");
-        }
-        got += static_cast<size_t>(n);
-    }
-    return text;
+    throw JsonFileError(path + ": cannot be read");
 }
 
 nlohmann::json parseContentText(const std::string& path, const std::string& text) {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/resources/FileText.h"
 #include "engine/resources/QuickJson.h"
 #include "engine/resources/SharedParses.h"
 
@@ -68,17 +68,15 @@ void Resources::loadSpriteManifest() {
         return;
     }
     manifestLoaded_ = true;
-    std::ifstream in(assetDir_ + "/sprites.json");
-    if (!in) {
+    const std::optional<std::string> text = readFileText(assetDir_ + "/sprites.json");
+    if (!text) {
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     // The same build's manifest for every world of a run.
     static SharedParses<Documents::Manifest> parsed;
     try {
-        documents_->manifest = parsed.get(assetDir_, text.str(), [&text] {
-            nlohmann::json doc = parseJsonText(text.str());
+        documents_->manifest = parsed.get(assetDir_, *text, [&text] {
+            nlohmann::json doc = parseJsonText(*text);
             Documents::Manifest manifest;
             for (auto it = doc.begin(); it != doc.end(); ++it) {
                 manifest[it.key()] = std::move(it.value());
@@ -104,11 +102,11 @@ std::optional<std::string> Resources::findFile(const std::string& path,
     return std::nullopt;
 }
 
-std::shared_ptr<const Sprite> Resources::sprite(const std::string& path) {
-    auto cached = sprites_.find(path);
-    if (cached != sprites_.end()) {
-        return cached->second;
+std::shared_ptr<const Sprite> Resources::sprite(std::string_view key) {
+    if (const auto* cached = sprites_.find(key)) {
+        return *cached;
     }
+    const std::string path(key);
     loadSpriteManifest();
     auto sprite = std::make_shared<Sprite>();
     sprite->name = lastPart(path);

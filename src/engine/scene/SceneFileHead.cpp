@@ -1,12 +1,9 @@
 #include "engine/scene/SceneFileHead.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -14,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "engine/log/Log.h"
+#include "engine/resources/FileText.h"
 #include "engine/resources/JsonFile.h"
 
 namespace engine {
@@ -317,26 +315,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The whole text of a file, or nullopt when it cannot be read.
-std::optional<std::string> readWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The heads a folder's index gives its files, by file name; empty when it has none or a bad one.
 std::map<std::string, SceneFileHead, std::less<>> readSceneIndex(const std::string& folder,
                                                                  const fs::path& indexFolder) {
     std::map<std::string, SceneFileHead, std::less<>> heads;
     std::string file = (fs::path(folder) / kSceneIndexFile).string();
-    std::optional<std::string> text = readWholeFile(file);
+    std::optional<std::string> text = readFileText(file);
     if (!text && !indexFolder.empty()) {
         file = (indexFolder / kSceneIndexFile).string();
-        text = readWholeFile(file);
+        text = readFileText(file);
     }
     if (!text) {
         return heads;
@@ -369,25 +356,6 @@ std::map<std::string, SceneFileHead, std::less<>> readSceneIndex(const std::stri
     return heads;
 }
 
-// The whole text of a file within the content limits, or nullopt.
-std::optional<std::string> readSmallFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in.tellg();
-    if (!in || size < 0 || static_cast<uint64_t>(size) > JsonLimits::kMaxBytes) {
-        return std::nullopt;
-    }
-    in.seekg(0);
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), size);
-    if (in.gcount() != size) {
-        return std::nullopt;
-    }
-    return text;
-}
-
-}  // namespace
-
-namespace {
 // A folder's entries by name, read straight from the directory: a generated folder holds hundreds
 // of files, and the names alone are needed for each.
 struct FolderEntry {
@@ -455,7 +423,7 @@ void listFolder(const std::string& folder, const fs::path& indexFolder,
         auto listed = index.find(entry.name);
         if (listed != index.end()) {
             file.head = std::move(listed->second);
-        } else if (const auto text = readSmallFile(file.path)) {
+        } else if (const auto text = readFileText(file.path, JsonLimits::kMaxBytes)) {
             file.head = readSceneFileHead(*text);
         }
         files.push_back(std::move(file));

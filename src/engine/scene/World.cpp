@@ -73,7 +73,12 @@ GameObject& World::makeObject(std::string name, const std::string& tag, GameObje
 
 void World::indexAdd(Index& index, const std::string& key, GameObject* o) {
     auto& list = index[key];
-    // Keep creation order, which is the order of ids.
+    // Keep creation order, which is the order of ids. A new object comes last, which one
+    // comparison settles without a search through the list.
+    if (list.empty() || list.back()->id() < o->id()) {
+        list.push_back(o);
+        return;
+    }
     auto at = std::upper_bound(
         list.begin(), list.end(), o,
         [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
@@ -187,7 +192,11 @@ GameObject& World::instantiate(GameObject& original) {
 }
 
 GameObject& World::instantiate(GameObject& original, Vec3 position, Quat rotation) {
+    // The lists of a copy reuse the storage of the last one: a burst of copies allocates nothing
+    // for them. Hooks run only once they are handed back, so a copy made by a hook finds them free.
     CopyPairs copies;
+    copies.swap(copyScratch_);
+    copies.clear();
     copies.reserve(1 + original.transform().children().size());
     buildingCopy_ = true;
     GameObject& root = instantiateTree(original, nullptr, original.name() + "(Clone)", copies);
@@ -213,7 +222,9 @@ GameObject& World::instantiate(GameObject& original, Vec3 position, Quat rotatio
     // are made in the originals' creation order.
     std::sort(copies.begin(), copies.end(),
               [](const auto& a, const auto& b) { return a.first->id() < b.first->id(); });
-    std::vector<std::pair<Component*, Component*>> pairs;
+    ComponentPairs pairs;
+    pairs.swap(componentScratch_);
+    pairs.clear();
     pairs.reserve(original.components().size());
     for (auto& [from, to] : copies) {
         to->components_.reserve(from->components().size());
@@ -240,6 +251,10 @@ GameObject& World::instantiate(GameObject& original, Vec3 position, Quat rotatio
         (void)from;
         componentAttached(*to);
     }
+    copies.clear();
+    copyScratch_.swap(copies);
+    pairs.clear();
+    componentScratch_.swap(pairs);
     awakeTree(root);
     return root;
 }
@@ -400,9 +415,15 @@ void World::removePending() {
     if (removals_.empty()) {
         return;
     }
+    // The lists trade storage with the ones of the last removals, so a frame of bursts running
+    // out allocates nothing; removals asked for meanwhile wait for the next frame.
     std::vector<GameObject*> list;
+    list.swap(removalsRunning_);
+    list.clear();
     list.swap(removals_);
     std::vector<Ref<GameObject>> refs;
+    refs.swap(removalRefs_);
+    refs.clear();
     for (GameObject* o : list) {
         refs.push_back(o->ref());
     }
@@ -411,6 +432,10 @@ void World::removePending() {
             removeNow(*o);
         }
     }
+    refs.clear();
+    removalRefs_.swap(refs);
+    list.clear();
+    removalsRunning_.swap(list);
 }
 
 }  // namespace engine

@@ -172,6 +172,8 @@ class World {
 
     // Each original object of a copied tree beside its copy, in the order they were made.
     using CopyPairs = std::vector<std::pair<GameObject*, GameObject*>>;
+    // Each original component of a copied tree beside its copy.
+    using ComponentPairs = std::vector<std::pair<Component*, Component*>>;
     GameObject& makeObject(std::string name, const std::string& tag, GameObject* parent);
     GameObject& instantiateTree(GameObject& original, GameObject* parent, std::string name,
                                 CopyPairs& copies);
@@ -227,6 +229,8 @@ class World {
     uint64_t lookupEpoch_ = 0;
     uint64_t firstMatchEpoch_ = 0;
     bool buildingCopy_ = false;  // while the objects of a copy are made, before any hook runs
+    CopyPairs copyScratch_;      // the storage of the last copy's lists, for the next one
+    ComponentPairs componentScratch_;
     uint64_t nextId_ = 1;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> startsRunning_;  // the storage of the last list of starts run
@@ -234,6 +238,8 @@ class World {
     std::vector<std::pair<Ref<GameObject>, double>> timedRemovals_;
     double nextTimedRemoval_ = std::numeric_limits<double>::infinity();  // the earliest listed
     std::vector<GameObject*> removals_;
+    std::vector<GameObject*> removalsRunning_;  // the storage of the last list of removals
+    std::vector<Ref<GameObject>> removalRefs_;
     std::vector<Invocation> invocations_;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     uint64_t invocationSeq_ = 0;

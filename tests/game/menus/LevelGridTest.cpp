@@ -31,6 +31,22 @@ void openGrid(menutest::MenuWorld& w, int completed) {
     ASSERT_EQ(w.scene(), "Level Menu");
 }
 
+// A finger's drag of `up` canvas units upwards from `from` (pixels from the top of a window the
+// canvas's size), in ten moves, then the release.
+void dragGrid(menutest::MenuWorld& w, engine::Vec2 from, float up) {
+    engine::Input& input = w.world().input();
+    input.setScreenSize(engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight);
+    input.setPointerPosition(from);
+    input.pressPointer();
+    w.step();
+    for (int i = 1; i <= 10; ++i) {
+        input.setPointerPosition({from.x, from.y - up * static_cast<float>(i) / 10.0f});
+        w.step();
+    }
+    input.releasePointer();
+    w.step();
+}
+
 struct GridCase {
     int completed;
     int lastOpen;
@@ -134,34 +150,63 @@ TEST(LevelGrid, ATapOnTheHeaderOpensNoLevelHiddenUnderIt) {
 TEST(LevelGrid, ADragScrollsTheGridWithoutOpeningALevelAndATapStillOpensOne) {
     menutest::MenuWorld w("Main Menu");
     openGrid(w, 0);
-    engine::Input& input = w.world().input();
-    input.setScreenSize(engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight);
     const auto& panel = w.comp<engine::RectTransform>("World Holder");
     // Level 1's tile, in pixels from the top of a window the canvas's size.
     const engine::Vec2 levelOne{540.0f - 349.5f, 330.0f + 116.0f};
-    auto drag = [&](engine::Vec2 from, float up) {
-        input.setPointerPosition(from);
-        input.pressPointer();
-        w.step();
-        for (int i = 1; i <= 10; ++i) {
-            input.setPointerPosition({from.x, from.y - up * static_cast<float>(i) / 10.0f});
-            w.step();
-        }
-        input.releasePointer();
-        w.step();
-    };
-    drag(levelOne, 900.0f);
+    dragGrid(w, levelOne, 900.0f);
     EXPECT_EQ(w.scene(), "Level Menu") << "the drag opened the level it began on";
     EXPECT_FLOAT_EQ(panel.anchoredPosition().y, 900.0f);
-    drag({773.0f, 1500.0f}, -2000.0f);  // between two tiles, down past the first row
+    dragGrid(w, {773.0f, 1500.0f}, -2000.0f);  // between two tiles, down past the first row
     EXPECT_FLOAT_EQ(panel.anchoredPosition().y, 0.0f) << "the first row stays at the top";
 
+    engine::Input& input = w.world().input();
     input.setPointerPosition(levelOne);
     input.pressPointer();
     w.step();
     input.releasePointer();
     w.step();
     EXPECT_EQ(w.scene(), "Level 1");
+}
+
+// A world arrow pressed after a drag slides the grid on from where the drag left it: it never
+// first jumps back (or ahead) to a world's top, whichever way the drag went.
+TEST(LevelGrid, AWorldArrowAfterADragSlidesOnFromWhereTheGridStands) {
+    struct Case {
+        const char* before;  // an arrow pressed first, to start in world 2; or none
+        float up;            // the drag then, upwards
+        const char* arrow;   // pressed after the drag
+        float top;           // where the slide ends
+    };
+    const Case cases[] = {
+        {nullptr, 900.0f, "Right0", 12 * 233.0f},    // dragged down world 1, then on to world 2
+        {"Right0", -300.0f, "Right0", 12 * 233.0f},  // back into world 1, then to world 2 again
+        {"Right0", 600.0f, "Right1", 25 * 233.0f},   // dragged down world 2, then to world 3
+        {"Right0", -90.0f, "Left0", 0.0f},           // just above world 2's top, back to world 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before != nullptr ? c.before : "") + " drag " +
+                     std::to_string(c.up) + " " + c.arrow);
+        menutest::MenuWorld w("Main Menu");
+        openGrid(w, 0);
+        const auto& panel = w.comp<engine::RectTransform>("World Holder");
+        if (c.before != nullptr) {
+            w.click(c.before);
+            w.stepSeconds(1.0f);
+        }
+        dragGrid(w, {773.0f, 1000.0f}, c.up);
+        const float dragged = panel.anchoredPosition().y;
+        ASSERT_TRUE(w.obj(c.arrow).activeSelf()) << "the header shows the arrow at " << dragged;
+        const bool up = c.top > dragged;
+        w.click(c.arrow);
+        for (int frame = 0; frame < 60; ++frame) {
+            const float y = panel.anchoredPosition().y;
+            // The slide may overshoot its end a little, but never starts behind the drag.
+            EXPECT_TRUE(up ? y >= dragged : y <= dragged)
+                << "frame " << frame << ": at " << y << ", dragged to " << dragged;
+            w.step();
+        }
+        EXPECT_FLOAT_EQ(panel.anchoredPosition().y, c.top);
+    }
 }
 
 // The grid opens scrolled to the player's row of levels; once all 500 are done that is the row
