@@ -415,9 +415,15 @@ void World::removePending() {
     if (removals_.empty()) {
         return;
     }
+    // The lists trade storage with the ones of the last removals, so a frame of bursts running
+    // out allocates nothing; removals asked for meanwhile wait for the next frame.
     std::vector<GameObject*> list;
+    list.swap(removalsRunning_);
+    list.clear();
     list.swap(removals_);
     std::vector<Ref<GameObject>> refs;
+    refs.swap(removalRefs_);
+    refs.clear();
     for (GameObject* o : list) {
         refs.push_back(o->ref());
     }
@@ -426,6 +432,10 @@ void World::removePending() {
             removeNow(*o);
         }
     }
+    refs.clear();
+    removalRefs_.swap(refs);
+    list.clear();
+    removalsRunning_.swap(list);
 }
 
 }  // namespace engine

@@ -238,6 +238,8 @@ class World {
     std::vector<std::pair<Ref<GameObject>, double>> timedRemovals_;
     double nextTimedRemoval_ = std::numeric_limits<double>::infinity();  // the earliest listed
     std::vector<GameObject*> removals_;
+    std::vector<GameObject*> removalsRunning_;  // the storage of the last list of removals
+    std::vector<Ref<GameObject>> removalRefs_;
     std::vector<Invocation> invocations_;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     uint64_t invocationSeq_ = 0;
