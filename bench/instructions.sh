@@ -5,7 +5,8 @@
 # usage: bench/instructions.sh [BUILD_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build/default}"
+# Made absolute, as the programs run from a scratch folder.
+build="$(cd "${1:-$root/build/default}" && pwd)"
 
 if ! command -v valgrind >/dev/null; then
   echo "instructions: installing valgrind"
@@ -40,8 +41,11 @@ e="$(get "$engine" "engine frame without the look-ups")"
 r="$(get "$engine" "raw Box2D frame")"
 l="$(get "$level" "level frame")"
 lr="$(get "$level" "raw Box2D level frame")"
+lc="$(get "$level" "raw Box2D copy of the level as it stood")"
 printf 'instructions per frame: engine %s (with look-ups %s), raw Box2D %s\n' "$e" \
   "$(get "$engine" "engine frame")" "$r"
-printf 'instructions per frame: Level 3 %s, raw Box2D %s\n' "$l" "$lr"
+printf 'instructions per frame: Level 3 %s, raw Box2D doing its work %s, raw Box2D copy as it stood %s\n' \
+  "$l" "$lr" "$lc"
+printf 'full Level 3 frame / raw Box2D copy as it stood (instructions) = %s\n' "$(ratio "$l" "$lc")"
 printf 'figure: engine frame without the look-ups / raw Box2D (instructions) = %s\n' "$(ratio "$e" "$r")"
 printf 'figure: full Level 3 frame / raw Box2D (instructions) = %s\n' "$(ratio "$l" "$lr")"

@@ -1,17 +1,24 @@
 // One frame of a full level (over a hundred bricks, three balls, five falling pickups, the laser
-// gun firing) against raw Box2D stepping copies of the same bodies in the same run, and the
-// headless speed of a whole auto-played level in game seconds per wall second.
+// gun firing) against raw Box2D doing the same physical work in the same run: a plain world that
+// makes, moves and destroys the same bodies at the same steps (the shots, the pickups, the broken
+// bricks), beside the older reference of a plain copy of the bodies as they stood, which sheds the
+// shots and pickups as they leave the board. And the headless speed of a whole auto-played level
+// in game seconds per wall second.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Instructions.h"
+#include "RawMirror.h"
 
 #include "engine/log/Log.h"
 #include "engine/physics/Collider2D.h"
@@ -39,9 +46,13 @@ constexpr int kPickups = 5;
 // "Level 3" set up as the heaviest moment of play, and kept there from frame to frame.
 class FullLevel {
   public:
-    FullLevel() {
+    // Mirrored, a plain Box2D world follows the level's physics from its first step on.
+    explicit FullLevel(bool mirrored = false) {
         services_.games = &games_;
         world.setServices(&services_);
+        if (mirrored) {
+            mirror = std::make_unique<bench::RawMirror>(world.physics());
+        }
         bootInto(world, "Level 3");
         world.step(kFrameTime);
         // A floor under the paddle keeps every ball in play for the whole measurement.
@@ -91,30 +102,12 @@ class FullLevel {
     }
 
     engine::World world;
+    std::unique_ptr<bench::RawMirror> mirror;  // let go of before the world
 
   private:
     engine::MemoryGamesService games_;
     engine::Services services_;
     engine::GameObject* spawner_ = nullptr;
-};
-
-// Layer filtering of the copied bodies, with the level's own collision matrix.
-class LayerFilter : public b2ContactFilter {
-  public:
-    explicit LayerFilter(engine::PhysicsWorld& physics) {
-        for (int a = 0; a < engine::PhysicsWorld::kLayers; ++a) {
-            for (int b = 0; b < engine::PhysicsWorld::kLayers; ++b) {
-                collide_[a][b] = physics.layersCollide(a, b);
-            }
-        }
-    }
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-        return collide_[a->GetUserData().pointer][b->GetUserData().pointer];
-    }
-
-  private:
-    std::array<std::array<bool, engine::PhysicsWorld::kLayers>, engine::PhysicsWorld::kLayers>
-        collide_{};
 };
 
 // A plain Box2D world holding copies of every body of the level, as they stand.
@@ -163,9 +156,66 @@ struct RawCopy {
     }
 
     b2World world;
-    LayerFilter filter;
+    bench::LayerFilter filter;
     float accumulator = 0.0f;
     int bodies = 0;
+};
+
+// The level's physics over the measured frames, written down while a mirrored copy of the level
+// plays them, and played back frame by frame on a fresh plain world.
+class RawReplay {
+  public:
+    explicit RawReplay(FullLevel& recorded) : mirror_(*recorded.mirror) {
+        for (int i = 0; i < kMeasuredFrames; ++i) {
+            marks_.push_back(mirror_.ops().size());
+            recorded.frame();
+        }
+        marks_.push_back(mirror_.ops().size());
+        raw_ = std::make_unique<bench::RawWorld>(recorded.world.physics(), mirror_.copies());
+        playTo(marks_[0]);
+    }
+    void frame() {
+        if (frame_ + 1 < marks_.size()) {
+            playTo(marks_[++frame_]);
+        }
+    }
+    int bodies() const { return raw_->bodyCount(); }
+    // Bodies whose pose or velocity differ from the recorded level's after its measured frames:
+    // none, when the plain world did the level's work.
+    int unlike(FullLevel& recorded) {
+        int n = std::abs(raw_->bodyCount() - recorded.world.physics().box2d().GetBodyCount());
+        b2Body* a = recorded.world.physics().box2d().GetBodyList();
+        for (b2Body* b = raw_->world().GetBodyList(); a != nullptr && b != nullptr;
+             a = a->GetNext(), b = b->GetNext()) {
+            n += !(a->GetPosition() == b->GetPosition()) ||
+                 !(a->GetLinearVelocity() == b->GetLinearVelocity());
+        }
+        return n;
+    }
+    // What the game changed between steps in the measured frames, per frame.
+    double changesPerFrame() const {
+        int changes = 0;
+        for (size_t i = marks_.front(); i < marks_.back(); ++i) {
+            const auto kind = mirror_.ops()[i].kind;
+            changes += kind != bench::RawOp::Kind::Step && kind != bench::RawOp::Kind::Make &&
+                       kind != bench::RawOp::Kind::Destroy;
+        }
+        return double(changes) / kMeasuredFrames;
+    }
+
+  private:
+    void playTo(size_t end) {
+        const std::vector<bench::RawOp>& ops = mirror_.ops();
+        for (; next_ < end; ++next_) {
+            raw_->play(ops[next_]);
+        }
+    }
+
+    bench::RawMirror& mirror_;
+    std::vector<size_t> marks_;
+    std::unique_ptr<bench::RawWorld> raw_;
+    size_t next_ = 0;
+    size_t frame_ = 0;
 };
 
 void BM_LevelFrame(benchmark::State& state) {
@@ -182,12 +232,22 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["bullets"] = level.world.countWithTag("BulletCopy");
     state.counters["bodies"] = static_cast<double>(level.world.physics().bodyCount());
 }
-BENCHMARK(BM_LevelFrame)
-    ->Iterations(kMeasuredFrames)
-    ->Repetitions(5)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_RawBox2DFrame(benchmark::State& state) {
+    engine::LogCapture quiet;
+    FullLevel recorded(true);
+    RawReplay raw(recorded);
+    for (auto _ : state) {
+        raw.frame();
+    }
+    state.counters["bodies"] = raw.bodies();
+    state.counters["changes_per_frame"] = raw.changesPerFrame();
+    state.counters["unlike_level"] = raw.unlike(recorded);
+}
+BENCHMARK(BM_RawBox2DFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_RawBox2DCopyFrame(benchmark::State& state) {
     engine::LogCapture quiet;
     FullLevel level;
     RawCopy raw(level.world);
@@ -196,10 +256,7 @@ void BM_RawBox2DFrame(benchmark::State& state) {
     }
     state.counters["bodies"] = raw.bodies;
 }
-BENCHMARK(BM_RawBox2DFrame)
-    ->Iterations(kMeasuredFrames)
-    ->Repetitions(5)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBox2DCopyFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 // Plays a level to its end with the runner's auto-player; the game seconds it lasted.
 double autoPlay(const std::string& scene, int& won) {
@@ -239,7 +296,12 @@ void BM_AutoPlayedLevel(benchmark::State& state) {
         benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["won"] = won;
 }
-BENCHMARK(BM_AutoPlayedLevel)->DenseRange(0, 2)->Iterations(5)->Unit(benchmark::kMillisecond);
+// One repetition whatever the frame benchmarks are given: a whole level is long enough.
+BENCHMARK(BM_AutoPlayedLevel)
+    ->DenseRange(0, 2)
+    ->Iterations(5)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Under callgrind: the level frame and its raw copy, each in a dump of its own.
 int countInstructions() {
@@ -252,9 +314,17 @@ int countInstructions() {
         }
     }
     {
+        FullLevel recorded(true);
+        RawReplay raw(recorded);
+        bench::MeasuredStretch measured("raw Box2D level frame");
+        for (int i = 0; i < kMeasuredFrames; ++i) {
+            raw.frame();
+        }
+    }
+    {
         FullLevel level;
         RawCopy raw(level.world);
-        bench::MeasuredStretch measured("raw Box2D level frame");
+        bench::MeasuredStretch measured("raw Box2D copy of the level as it stood");
         for (int i = 0; i < kMeasuredFrames; ++i) {
             raw.frame();
         }
@@ -263,13 +333,18 @@ int countInstructions() {
     return 0;
 }
 
-// Keeps the mean time of each benchmark so the ratio can be printed after the run.
+// Keeps the time of each benchmark so the ratios can be printed after the run: the median of its
+// repetitions, as one disturbed repetition on a shared machine moves a mean, or its only run.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
-                means[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                means[name] = run.GetAdjustedCPUTime();
+                medians_.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && medians_.count(name) == 0) {
+                means[name] = run.GetAdjustedCPUTime();
             }
             auto rate = run.counters.find("game_seconds_per_second");
             if (rate != run.counters.end()) {
@@ -280,6 +355,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     std::map<std::string, double> means;
     std::map<std::string, double> rates;
+
+  private:
+    std::set<std::string> medians_;
 };
 
 }  // namespace
@@ -288,13 +366,29 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--instructions") == 0) {
         return countInstructions();
     }
-    benchmark::Initialize(&argc, argv);
+    // Nine repetitions of each frame benchmark unless asked otherwise, for a steady median.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=9";
+    if (std::none_of(args.begin(), args.end(), [](const char* a) {
+            return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
+        })) {
+        args.push_back(repetitions.data());
+    }
+    args.push_back(nullptr);
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto level = reporter.means.find("BM_LevelFrame");
     auto raw = reporter.means.find("BM_RawBox2DFrame");
+    auto copy = reporter.means.find("BM_RawBox2DCopyFrame");
+    if (level != reporter.means.end() && copy != reporter.means.end() && copy->second > 0.0) {
+        std::printf(
+            "level frame / raw Box2D copy of the level as it stood = %.2f (%.2f us vs %.2f us)\n",
+            level->second / copy->second, level->second, copy->second);
+    }
     if (level != reporter.means.end() && raw != reporter.means.end() && raw->second > 0.0) {
-        std::printf("level frame / raw Box2D frame = %.2f (%.1f us vs %.1f us)\n",
+        std::printf("level frame / raw Box2D frame = %.2f (%.2f us vs %.2f us)\n",
                     level->second / raw->second, level->second, raw->second);
         std::printf("figure: full Level 3 frame / raw Box2D (time) = %.2f\n",
                     level->second / raw->second);

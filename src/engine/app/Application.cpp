@@ -23,6 +23,7 @@
 #include "engine/render/PictureLoader.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -80,14 +81,22 @@ std::unique_ptr<PictureLoader> Application::preloadPictures(const World& world, 
                                                        : noGraphicsDevice();
     DrawList predicted =
         buildDrawList(world, static_cast<float>(width), static_cast<float>(height));
+    std::vector<DrawItem> texts;
     for (const auto* items : {&predicted.world, &predicted.ui}) {
         for (const DrawItem& item : *items) {
             if (item.kind == DrawItem::Kind::Sprite && item.sprite != nullptr) {
                 PictureShape shape;
                 TextureCache::keyFor(item, software, shape);
                 loader->request(item.sprite->file, shape);
+            } else if (item.kind == DrawItem::Kind::Text) {
+                texts.push_back(item);
             }
         }
+    }
+    // Texts are drawn at the window's size; of a window whose size is not known yet they would be
+    // drawn for nothing.
+    if (width > 0 && height > 0) {
+        TextRenderer::prepareEarlyTexts(texts);
     }
     return loader;
 }

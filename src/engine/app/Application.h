@@ -64,7 +64,8 @@ class Application final : public ScreenCapture {
     explicit Application(World& world, WindowOptions options = {},
                          std::unique_ptr<PictureLoader> early = nullptr);
     // Starts decoding, on worker threads, the pictures of the frame the world would show in a
-    // window of that size, before there is a window.
+    // window of that size, before there is a window; its texts go to the worker opening the
+    // fonts (see TextRenderer::openFontsEarly) to be drawn there.
     static std::unique_ptr<PictureLoader> preloadPictures(const World& world, int width,
                                                           int height);
     ~Application() override;

@@ -190,26 +190,34 @@ void AudioMixer::mixChannel(Channel& c, size_t frames) {
     }
 }
 
+void AudioMixer::addFadingOut(const int16_t* from, size_t frames, size_t into, float volume,
+                              size_t left) {
+    for (size_t f = 0; f < frames; ++f) {
+        const float gain = fadeGain(volume, left, into + f);
+        for (int ch = 0; ch < kMixChannels; ++ch) {
+            sum_[(into + f) * kMixChannels + ch] +=
+                gain * static_cast<float>(from[f * kMixChannels + ch]);
+        }
+    }
+}
+
 void AudioMixer::mixTail(Tail& t, size_t frames) {
-    const int16_t* samples = t.sound->samples.data();
     const size_t length = t.sound->frames();
     const size_t n = std::min(frames, t.left);
-    size_t f = 0;
-    for (; f < n; ++f) {
+    size_t done = 0;
+    while (done < n) {
         if (t.at == length) {
             if (!t.loop || length == 0) {
                 break;
             }
             t.at = 0;
         }
-        const float gain = fadeGain(t.volume, t.left, f);
-        for (int ch = 0; ch < kMixChannels; ++ch) {
-            sum_[f * kMixChannels + ch] +=
-                gain * static_cast<float>(samples[t.at * kMixChannels + ch]);
-        }
-        ++t.at;
+        const size_t part = std::min(n - done, length - t.at);
+        addFadingOut(t.sound->samples.data() + t.at * kMixChannels, part, done, t.volume, t.left);
+        done += part;
+        t.at += part;
     }
-    t.left = f < n ? 0 : t.left - n;
+    t.left = done < n ? 0 : t.left - n;
     if (t.left == 0) {
         t.sound = nullptr;
     }
@@ -219,13 +227,7 @@ void AudioMixer::mixMusicTail(size_t frames) {
     const size_t n = std::min(frames, musicTailLeft_);
     musicBuffer_.resize(n * kMixChannels);
     const size_t got = musicTail_->read(musicBuffer_.data(), n);
-    for (size_t f = 0; f < got; ++f) {
-        const float gain = fadeGain(musicTailVolume_, musicTailLeft_, f);
-        for (int ch = 0; ch < kMixChannels; ++ch) {
-            sum_[f * kMixChannels + ch] +=
-                gain * static_cast<float>(musicBuffer_[f * kMixChannels + ch]);
-        }
-    }
+    addFadingOut(musicBuffer_.data(), got, 0, musicTailVolume_, musicTailLeft_);
     musicTailLeft_ = got < n ? 0 : musicTailLeft_ - n;
     if (musicTailLeft_ == 0) {
         // Its decoder's memory goes back now, as a track that ends by itself does.

@@ -69,6 +69,9 @@ class AudioMixer {
     void retireMusic(std::unique_ptr<MusicStream>& old);
     bool anythingButMusic() const;
     void mixChannel(Channel& c, size_t frames);
+    // Adds `frames` frames of `from` to the sum from its frame `into` on, fading out with `left`
+    // frames to go at frame 0: what a cut-off sound and a retired track share.
+    void addFadingOut(const int16_t* from, size_t frames, size_t into, float volume, size_t left);
     void mixTail(Tail& t, size_t frames);
     void mixMusicTail(size_t frames);
     void mixMusic(size_t frames);

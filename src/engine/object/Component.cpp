@@ -11,18 +11,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const {
-    return owner_->transform();
-}
-
-World& Component::world() const {
-    return owner_->world();
-}
-
-const std::string& Component::name() const {
-    return owner_->name();
-}
-
 std::string Component::typeName() const {
     if (type_ != nullptr) {
         return type_->name;

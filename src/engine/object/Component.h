@@ -54,9 +54,10 @@ class Component {
     virtual void onDisable() {}
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
-    World& world() const;
-    const std::string& name() const;
+    // Defined in GameObject.h, where the object is complete: hooks call these every frame.
+    inline Transform& transform() const;
+    inline World& world() const;
+    inline const std::string& name() const;
     const ComponentType* type() const { return type_; }
     // The registered type name, or a readable fallback for unregistered components.
     std::string typeName() const;

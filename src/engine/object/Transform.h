@@ -74,6 +74,13 @@ class Transform {
             tellPhysicsMoved();
         }
     }
+    // The physics wrote this pose from the object's own body: only bodies below it need telling.
+    void touchFromBody() {
+        stamp_ = ++counter_;
+        if (bodiesBelow_ > (hasBody_ ? 1u : 0u)) {
+            tellPhysicsMoved();
+        }
+    }
     // Tells the physics about every body in this subtree, whose pose just changed.
     void tellPhysicsMoved();
     // Adds n to the count of bodies below this transform and up its parent chain.

@@ -50,6 +50,11 @@ Collider2D* colliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
 
+// A layer outside the matrix meets every other, as layersCollide has it.
+int16 fixtureLayer(int layer) {
+    return layer >= 0 && layer < PhysicsWorld::kLayers ? static_cast<int16>(layer) : int16(-1);
+}
+
 b2BodyType toBox2d(BodyType t) {
     switch (t) {
         case BodyType::Dynamic:
@@ -119,13 +124,14 @@ class PhysicsWorld::Listener : public b2ContactListener {
 class PhysicsWorld::Filter : public b2ContactFilter {
   public:
     explicit Filter(PhysicsWorld& physics) : physics_(physics) {}
+    // Each fixture carries its object's layer, brought up to date before every step, so the pairs
+    // Box2D finds are settled without a visit to the objects.
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
-        Collider2D* a = colliderOf(fa);
-        Collider2D* b = colliderOf(fb);
-        if (a == nullptr || b == nullptr) {
+        if (fa->GetUserData().pointer == 0 || fb->GetUserData().pointer == 0) {
             return false;
         }
-        return physics_.layersCollide(a->gameObject().layer(), b->gameObject().layer());
+        return physics_.layersCollide(fa->GetFilterData().groupIndex,
+                                      fb->GetFilterData().groupIndex);
     }
 
   private:
@@ -300,6 +306,13 @@ void PhysicsWorld::removeComponent(Component& c) {
     }
     auto col = std::find(r.colliders.begin(), r.colliders.end(), &c);
     if (col != r.colliders.end()) {
+        // Its fixture goes now: the rebuild before the next step knows only the colliders left,
+        // and a fixture left behind would hand contacts to a collider that is gone.
+        if ((*col)->fixture_ != nullptr && r.body != nullptr) {
+            r.body->DestroyFixture(static_cast<b2Fixture*>((*col)->fixture_));
+        }
+        (*col)->fixture_ = nullptr;
+        (*col)->physics_ = nullptr;
         r.colliders.erase(col);
         r.fixturesDirty = true;
     }
@@ -341,6 +354,9 @@ void PhysicsWorld::destroyBody(Record& r) {
         }
         for (Collider2D* c : r.colliders) {
             c->fixture_ = nullptr;
+        }
+        if (watcher_ != nullptr) {
+            watcher_->destroying(*r.body);
         }
         world_->DestroyBody(r.body);
         r.body = nullptr;
@@ -394,6 +410,7 @@ void PhysicsWorld::buildFixtures(Record& r) {
         def.restitutionThreshold = 0.0f;
         def.density = 1.0f;
         def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+        def.filter.groupIndex = fixtureLayer(r.object->layer());
         b2Vec2 center{c->offset_.x * s.x, c->offset_.y * s.y};
         b2PolygonShape poly;
         b2CircleShape circle;
@@ -429,6 +446,9 @@ void PhysicsWorld::buildFixtures(Record& r) {
     r.builtScale = s;
     r.builtLayer = r.object->layer();
     r.fixturesDirty = false;
+    if (watcher_ != nullptr) {
+        watcher_->fixturesBuilt(*r.body);
+    }
 }
 
 void PhysicsWorld::syncRecord(Record& r) {
@@ -477,7 +497,9 @@ void PhysicsWorld::syncRecord(Record& r) {
         buildFixtures(r);
     } else if (o.layer() != r.builtLayer) {
         for (b2Fixture* f = r.body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-            f->Refilter();
+            b2Filter filter = f->GetFilterData();
+            filter.groupIndex = fixtureLayer(o.layer());
+            f->SetFilterData(filter);
         }
         r.builtLayer = o.layer();
     }
@@ -520,6 +542,9 @@ void PhysicsWorld::syncChanged() {
 
 void PhysicsWorld::step(float dt) {
     syncChanged();
+    if (watcher_ != nullptr) {
+        watcher_->stepping(*world_, dt);
+    }
     world_->Step(dt, 8, 3);
     for (Record* r : moving_) {
         if (r->body == nullptr || !r->body->IsEnabled() || r->builtType != b2_dynamicBody) {
@@ -528,6 +553,15 @@ void PhysicsWorld::step(float dt) {
         b2Vec2 bp = r->body->GetPosition();
         writingBack_ = r->object;
         Transform& t = r->object->transform();
+        // Most bodies sit at the top of the scene and do not turn: their position is written as is.
+        if (t.parent_ == nullptr && r->rigidbody->freezeRotation_) {
+            t.localPosition_.x = bp.x;
+            t.localPosition_.y = bp.y;
+            t.touchFromBody();
+            r->syncedPosition = {bp.x, bp.y};
+            r->syncedStamp = t.stamp_;
+            continue;
+        }
         Vec3 p = t.position();
         t.setPosition({bp.x, bp.y, p.z});
         // Read back what was written, so rounding in the parent chain is not taken for a move. A

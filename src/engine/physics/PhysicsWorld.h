@@ -32,6 +32,18 @@ struct ContactEvent {
     Vec2 normal{};  // from a towards b
 };
 
+// Told what the physics world does to its Box2D world, for tools that follow it step by step (the
+// level benchmark keeps a plain Box2D world doing the same work). Watching costs one test per call.
+class PhysicsWatcher {
+  public:
+    virtual ~PhysicsWatcher() = default;
+    // A body's fixtures were made, as they are right after the body itself is made.
+    virtual void fixturesBuilt(b2Body& body) = 0;
+    virtual void destroying(b2Body& body) = 0;
+    // Every change of this step is made; Box2D steps by dt next.
+    virtual void stepping(b2World& world, float dt) = 0;
+};
+
 // The 2D physics behind the engine's API: bodies follow the scene's objects, contacts are collected
 // while the world is locked and delivered after the step.
 class PhysicsWorld {
@@ -73,6 +85,7 @@ class PhysicsWorld {
 
     size_t bodyCount() const;
     b2World& box2d() { return *world_; }
+    void setWatcher(PhysicsWatcher* watcher) { watcher_ = watcher; }
 
   private:
     struct Record;
@@ -103,6 +116,7 @@ class PhysicsWorld {
     std::vector<ContactEvent> contacts_;
     std::unordered_map<const void*, Role> roles_;  // by the key of a component's own class
     const GameObject* writingBack_ = nullptr;  // the object whose body's pose is being written back
+    PhysicsWatcher* watcher_ = nullptr;
 };
 
 }  // namespace engine

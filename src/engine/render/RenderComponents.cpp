@@ -82,6 +82,14 @@ void ParticleSystem::emit(int count) {
     Vec3 scale = transform().lossyScale();
     float sizeScale = std::max(std::fabs(scale.x), std::fabs(scale.y));
     float spread = coneDegrees_ * 0.017453292f;
+    // A burst lands in one allocation instead of the vector's doublings; growth stays geometric
+    // for systems that emit a few at a time.
+    const size_t room = static_cast<size_t>(std::max(maxParticles_, 0));
+    const size_t wanted =
+        std::min(particles_.size() + static_cast<size_t>(std::max(count, 0)), room);
+    if (wanted > particles_.capacity()) {
+        particles_.reserve(std::max(wanted, particles_.capacity() * 2));
+    }
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles_; ++i) {
         float angle = base + random_.range(-0.5f, 0.5f) * spread;
         float speed = random_.range(std::min(speedMin_, speedMax_), std::max(speedMin_, speedMax_));

@@ -90,6 +90,59 @@ TextRenderer::OpenedFonts TextRenderer::openFonts() {
     return opened;
 }
 
+void TextRenderer::drawEarlyTexts(OpenedFonts& opened, const std::vector<DrawItem>& texts) {
+    for (const DrawItem& item : texts) {
+        const size_t weight = item.bold ? 1 : 0;
+        TTF_Font* f = opened.fonts[weight];
+        const int pixels = std::max(1, static_cast<int>(item.fontPixels));
+        if (f == nullptr || (opened.pixels[weight] != pixels && TTF_SetFontSize(f, pixels) != 0)) {
+            continue;
+        }
+        opened.pixels[weight] = pixels;
+        std::string wKey = widthKey(item);
+        auto width = opened.widths.find(wKey);
+        if (width == opened.widths.end()) {
+            int oneLine = 0;
+            int lineHeight = 0;
+            TTF_SizeUTF8(f, item.text.c_str(), &oneLine, &lineHeight);
+            width = opened.widths.emplace(wKey, oneLine).first;
+        }
+        const int wrap = wrapWidth(item, width->second);
+        // The first frame draws every text in its own colour.
+        const SDL_Color ink{channel(item.color.r), channel(item.color.g), channel(item.color.b),
+                            channel(item.color.a)};
+        std::string key = pictureKey(item, wrap, &ink);
+        if (opened.pictures.count(key) > 0) {
+            continue;
+        }
+        if (SDL_Surface* surface = render(f, item, wrap, ink)) {
+            opened.pictures.emplace(key, surface);
+        }
+    }
+}
+
+void TextRenderer::prepareEarlyTexts(const std::vector<DrawItem>& texts) {
+    std::vector<DrawItem> wanted;
+    for (const DrawItem& item : texts) {
+        if (item.kind == DrawItem::Kind::Text && !item.text.empty() && item.fontPixels >= 1.0f) {
+            wanted.push_back(item);
+        }
+    }
+    std::lock_guard<std::mutex> lock(earlyFontsMutex_);
+    if (!earlyFonts_.valid() || wanted.empty()) {
+        return;
+    }
+    // The texts are drawn once the fonts are open, on a worker of their own: the fonts are used by
+    // one thread at a time, and the caller does not wait for them.
+    std::shared_future<OpenedFonts> fonts = earlyFonts_;
+    earlyFonts_ = std::async(std::launch::async, [fonts, wanted = std::move(wanted)] {
+                      OpenedFonts opened = fonts.get();
+                      drawEarlyTexts(opened, wanted);
+                      return opened;
+                  }).share();
+    earlyFontsSeen_ = earlyFonts_;
+}
+
 void TextRenderer::openFontsEarly() {
     std::lock_guard<std::mutex> lock(earlyFontsMutex_);
     if (!earlyFonts_.valid()) {
@@ -127,6 +180,9 @@ TextRenderer::~TextRenderer() {
     if (!looked_) {
         // No text was drawn: what the worker opened is closed without a word.
         const OpenedFonts& opened = lookup_.get();
+        for (const auto& [key, surface] : opened.pictures) {
+            SDL_FreeSurface(surface);
+        }
         for (TTF_Font* font : opened.fonts) {
             if (font != nullptr) {
                 TTF_CloseFont(font);
@@ -139,6 +195,9 @@ TextRenderer::~TextRenderer() {
     }
     for (auto& [key, cached] : pictures_) {
         SDL_DestroyTexture(cached.texture);
+    }
+    for (auto& [key, surface] : early_) {
+        SDL_FreeSurface(surface);
     }
     for (SizedFont& sized : fonts_) {
         if (sized.font != nullptr) {
@@ -159,8 +218,12 @@ void TextRenderer::takeFonts() {
     }
     for (size_t weight = 0; weight < 2; ++weight) {
         fonts_[weight].font = opened.fonts[weight];
-        fonts_[weight].pixels = kFirstFontPixels;
+        fonts_[weight].pixels = opened.pixels[weight];
     }
+    for (const auto& [key, pixels] : opened.widths) {
+        widths_.emplace(key, Width{pixels, false});
+    }
+    early_ = opened.pictures;
 }
 
 TTF_Font* TextRenderer::font(int pixels, bool bold) {
@@ -177,16 +240,48 @@ TTF_Font* TextRenderer::font(int pixels, bool bold) {
     return sized.font;
 }
 
-TextRenderer::Cached* TextRenderer::picture(const DrawItem& item, int wrapWidth) {
+std::string TextRenderer::widthKey(const DrawItem& item) {
+    std::string key = item.text;
+    key += '\x1f';
+    key += std::to_string(static_cast<int>(item.fontPixels)) + (item.bold ? "b" : "r");
+    return key;
+}
+
+std::string TextRenderer::pictureKey(const DrawItem& item, int wrapWidth, const SDL_Color* ink) {
     int pixels = std::max(1, static_cast<int>(item.fontPixels));
     std::string key = item.text;
     key += '\x1f';
     key += std::to_string(pixels) + (item.bold ? "b" : "r") + std::to_string(wrapWidth) + "a" +
            std::to_string(static_cast<int>(item.align));
+    if (ink != nullptr) {
+        key += "#" + std::to_string(ink->r) + "," + std::to_string(ink->g) + "," +
+               std::to_string(ink->b) + "," + std::to_string(ink->a);
+    }
+    return key;
+}
+
+int TextRenderer::wrapWidth(const DrawItem& item, int oneLine) {
+    bool hasBreak = item.text.find('\n') != std::string::npos;
+    return (hasBreak || oneLine > item.dst.width) ? std::max(1, static_cast<int>(item.dst.width))
+                                                  : 0;
+}
+
+SDL_Surface* TextRenderer::render(TTF_Font* font, const DrawItem& item, int wrapWidth,
+                                  const SDL_Color& ink) {
+    TTF_SetFontWrappedAlign(font, item.align == DrawItem::Align::Left ? TTF_WRAPPED_ALIGN_LEFT
+                                  : item.align == DrawItem::Align::Right
+                                      ? TTF_WRAPPED_ALIGN_RIGHT
+                                      : TTF_WRAPPED_ALIGN_CENTER);
+    return TTF_RenderUTF8_Blended_Wrapped(font, item.text.c_str(), ink,
+                                          static_cast<Uint32>(wrapWidth));
+}
+
+TextRenderer::Cached* TextRenderer::picture(const DrawItem& item, int wrapWidth) {
+    int pixels = std::max(1, static_cast<int>(item.fontPixels));
     // A text is drawn in its colour, which spares the software renderer its slow tinting blend,
     // unless that colour is new since the last frame (a fade): then it is drawn white and tinted,
     // rather than making a new picture every frame.
-    Shades& shades = shades_[key];
+    Shades& shades = shades_[pictureKey(item, wrapWidth, nullptr)];
     bool tinted = shades.before.empty() || has(shades.before, item.color);
     if (!has(shades.now, item.color)) {
         shades.now.push_back(item.color);
@@ -195,23 +290,25 @@ TextRenderer::Cached* TextRenderer::picture(const DrawItem& item, int wrapWidth)
     if (tinted) {
         ink = {channel(item.color.r), channel(item.color.g), channel(item.color.b),
                channel(item.color.a)};
-        key += "#" + std::to_string(ink.r) + "," + std::to_string(ink.g) + "," +
-               std::to_string(ink.b) + "," + std::to_string(ink.a);
     }
+    std::string key = pictureKey(item, wrapWidth, tinted ? &ink : nullptr);
     auto it = pictures_.find(key);
     if (it != pictures_.end()) {
         it->second.used = true;
         return &it->second;
     }
-    TTF_Font* f = font(pixels, item.bold);
-    if (f == nullptr) {
-        return nullptr;
+    SDL_Surface* surface = nullptr;
+    if (auto drawn = early_.find(key); drawn != early_.end()) {
+        surface = drawn->second;
+        early_.erase(drawn);
+        ++takenAhead_;
+    } else {
+        TTF_Font* f = font(pixels, item.bold);
+        if (f == nullptr) {
+            return nullptr;
+        }
+        surface = render(f, item, wrapWidth, ink);
     }
-    TTF_SetFontWrappedAlign(f, item.align == DrawItem::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                               : item.align == DrawItem::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                      : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(f, item.text.c_str(), ink, static_cast<Uint32>(wrapWidth));
     if (surface == nullptr) {
         return nullptr;
     }
@@ -241,10 +338,8 @@ TextRenderer::Cached* TextRenderer::place(const DrawItem& item, SDL_FRect& dst) 
     }
     // A text that fits stays on one line; a longer one wraps at the rectangle's width. The font
     // is set to the text's size only to measure or draw a text not seen yet.
-    std::string widthKey = item.text;
-    widthKey += '\x1f';
-    widthKey += std::to_string(static_cast<int>(item.fontPixels)) + (item.bold ? "b" : "r");
-    auto width = widths_.find(widthKey);
+    std::string wKey = widthKey(item);
+    auto width = widths_.find(wKey);
     if (width == widths_.end()) {
         TTF_Font* f = font(std::max(1, static_cast<int>(item.fontPixels)), item.bold);
         if (f == nullptr) {
@@ -253,14 +348,10 @@ TextRenderer::Cached* TextRenderer::place(const DrawItem& item, SDL_FRect& dst) 
         int lineHeight = 0;
         int oneLine = 0;
         TTF_SizeUTF8(f, item.text.c_str(), &oneLine, &lineHeight);
-        width = widths_.emplace(widthKey, Width{oneLine, true}).first;
+        width = widths_.emplace(wKey, Width{oneLine, true}).first;
     }
     width->second.used = true;
-    int oneLine = width->second.pixels;
-    bool hasBreak = item.text.find('\n') != std::string::npos;
-    int wrap =
-        (hasBreak || oneLine > item.dst.width) ? std::max(1, static_cast<int>(item.dst.width)) : 0;
-    Cached* p = picture(item, wrap);
+    Cached* p = picture(item, wrapWidth(item, width->second.pixels));
     if (p == nullptr) {
         return nullptr;
     }
@@ -318,6 +409,11 @@ void TextRenderer::draw(const DrawItem& item) {
 }
 
 void TextRenderer::endFrame() {
+    // Pictures drawn ahead for texts the first frame did not show after all.
+    for (auto& [key, surface] : early_) {
+        SDL_FreeSurface(surface);
+    }
+    early_.clear();
     for (auto it = widths_.begin(); it != widths_.end();) {
         if (!it->second.used) {
             it = widths_.erase(it);

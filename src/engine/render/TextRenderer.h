@@ -12,7 +12,9 @@
 #include "engine/render/ChangedAreas.h"
 #include "engine/render/DrawList.h"
 
+struct SDL_Color;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_FRect;
 typedef struct _TTF_Font TTF_Font;
@@ -39,6 +41,9 @@ class TextRenderer {
     // Lets go of the pictures of texts that were not drawn since the last call.
     void endFrame();
 
+    // How many of the pictures drawn so far came ready from the worker (see prepareEarlyTexts).
+    size_t takenAhead() const { return takenAhead_; }
+
     // The font file fontconfig offers for the family; empty when none.
     static std::string findFont(bool bold);
     // Starts finding and opening the fonts on a worker, for the next text renderer made to take
@@ -49,6 +54,11 @@ class TextRenderer {
     // after a text renderer took them over:
     // fontconfig reads the environment as it looks for them.
     static void waitForEarlyFonts();
+    // Has the texts the first frame is expected to show drawn ahead on a worker, once the fonts
+    // openFontsEarly asked for are open, while the window opens; the next text renderer made takes
+    // their pictures over with the fonts. Without such fonts waiting to be taken over (not asked
+    // for, or taken already) the texts are ignored.
+    static void prepareEarlyTexts(const std::vector<DrawItem>& texts);
 
   private:
     struct Cached {
@@ -69,6 +79,15 @@ class TextRenderer {
     Cached* place(const DrawItem& item, SDL_FRect& dst);
     Cached* picture(const DrawItem& item, int wrapWidth);
 
+    // The keys of a text's one-line width and of its picture; a picture drawn in its own colour
+    // (ink) has the colour in its key.
+    static std::string widthKey(const DrawItem& item);
+    static std::string pictureKey(const DrawItem& item, int wrapWidth, const SDL_Color* ink);
+    // The width a text wraps at (0: it stays on one line), given its one-line width.
+    static int wrapWidth(const DrawItem& item, int oneLine);
+    static SDL_Surface* render(TTF_Font* font, const DrawItem& item, int wrapWidth,
+                               const SDL_Color& ink);
+
     SDL_Renderer* renderer_;
     bool ready_ = false;
     // The fonts as a worker found and opened them, regular then bold; a weight that is missing
@@ -80,9 +99,16 @@ class TextRenderer {
         // The files the fonts read from: lookup_ keeps them as long as the fonts are open.
         std::array<std::shared_ptr<const MappedFile>, 2> data;
         std::string error;  // the warning for what was not found or would not open
+        // The size each font was left at, and what the worker drew of the texts offered to it:
+        // one-line widths and pictures (owned by the taker), by key.
+        std::array<int, 2> pixels{kFirstFontPixels, kFirstFontPixels};
+        std::map<std::string, int> widths;
+        std::map<std::string, SDL_Surface*> pictures;
     };
     static constexpr int kFirstFontPixels = 32;
     static OpenedFonts openFonts();
+    // Draws the texts with the fonts opened, on the one thread that holds them.
+    static void drawEarlyTexts(OpenedFonts& opened, const std::vector<DrawItem>& texts);
     // Takes over the worker's fonts and reports what it could not find or open.
     void takeFonts();
 
@@ -106,6 +132,9 @@ class TextRenderer {
     };
     std::map<std::string, Width> widths_;
     std::map<std::string, Cached> pictures_;
+    // Pictures the worker drew ahead, until the first frame takes them or lets them go.
+    std::map<std::string, SDL_Surface*> early_;
+    size_t takenAhead_ = 0;
     std::map<std::string, Shades> shades_;
 };
 

@@ -22,11 +22,8 @@ struct JsonLimits {
     static constexpr int kMaxDepth = 64;
 };
 
-// The deepest nesting of arrays and objects in a JSON text, found without building it; strings
-// are skipped, so brackets inside them do not count.
-int jsonNestingDepth(const std::string& text);
-
-// Parses a JSON text within the limits; throws JsonFileError otherwise.
+// Parses a JSON text within the limits; throws JsonFileError otherwise. Brackets inside strings
+// do not count towards the depth.
 nlohmann::json parseLimitedJson(const std::string& text);
 
 // Reads and parses a JSON file within the limits; throws JsonFileError naming the file.

@@ -102,11 +102,11 @@ std::optional<std::string> Resources::findFile(const std::string& path,
     return std::nullopt;
 }
 
-std::shared_ptr<const Sprite> Resources::sprite(const std::string& path) {
-    auto cached = sprites_.find(path);
-    if (cached != sprites_.end()) {
-        return cached->second;
+std::shared_ptr<const Sprite> Resources::sprite(std::string_view key) {
+    if (const auto* cached = sprites_.find(key)) {
+        return *cached;
     }
+    const std::string path(key);
     loadSpriteManifest();
     auto sprite = std::make_shared<Sprite>();
     sprite->name = lastPart(path);

@@ -4,8 +4,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "engine/object/StringIndex.h"
 
 namespace engine {
 
@@ -35,7 +38,8 @@ class Resources {
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
-    std::shared_ptr<const Sprite> sprite(const std::string& path);
+    // Taken as a view and found by hash: a cracked brick asks for its new picture by a literal.
+    std::shared_ptr<const Sprite> sprite(std::string_view path);
     std::shared_ptr<const AudioClip> audioClip(const std::string& path);
     // A JSON settings file under content/settings/ (path without ".json").
     const nlohmann::json* settings(const std::string& path);
@@ -58,7 +62,7 @@ class Resources {
     // forward declarations.
     struct Documents;
     std::unique_ptr<Documents> documents_;
-    std::map<std::string, std::shared_ptr<const Sprite>> sprites_;
+    StringIndex<std::shared_ptr<const Sprite>> sprites_;  // a null one for a missing picture
     std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
 };
 

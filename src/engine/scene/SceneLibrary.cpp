@@ -177,29 +177,42 @@ SceneLibrary::SceneLibrary(World& world, bool readFiles) : world_(world) {
     // index the build wrote for them.
     const std::string index = world.resources().assetDir() + "/" + kContentIndexDir;
     unlistedGenerated_ = world.resources().assetDir() + "/scenes";
-    scan(world.resources().contentDir() + "/scenes", index + "/scenes");
-    scan(world.resources().contentDir() + "/levels", index + "/levels");
+    shelves_.scan(world.resources().contentDir() + "/scenes", index + "/scenes");
+    shelves_.scan(world.resources().contentDir() + "/levels", index + "/levels");
 }
 
 SceneLibrary::~SceneLibrary() = default;
 
-void SceneLibrary::scan(const std::string& dir, const std::string& indexDir) {
-    for (auto& listed : listSceneFiles(dir, indexDir)) {
-        if (!listed.head) {
+void SceneLibrary::Shelves::scan(const std::string& dir, const std::string& indexDir) {
+    for (auto& file : listSceneFiles(dir, indexDir)) {
+        if (!file.head) {
             // Not plainly well formed: the full parse at once says what is wrong.
             try {
-                add(listed.path, readJsonFile(listed.path));
+                add(file.path, readJsonFile(file.path));
             } catch (const JsonFileError& e) {
-                keepBroken(listed.path, e.what());
+                keepBroken(file.path, e.what());
             }
-        } else if (listed.head->kind != SceneFileHead::Kind::Other) {
-            auto& shelf = listed.head->kind == SceneFileHead::Kind::Scene ? scenes_ : templates_;
-            listed_.push_back(listed.path);
-            const std::string name = listed.head->name;
-            shelf.insert_or_assign(
-                name, Source{std::move(listed.path), nullptr, std::move(*listed.head)});
+        } else if (file.head->kind != SceneFileHead::Kind::Other) {
+            auto& shelf = file.head->kind == SceneFileHead::Kind::Scene ? scenes : templates;
+            listed.push_back(file.path);
+            const std::string name = file.head->name;
+            shelf.insert_or_assign(name,
+                                   Source{std::move(file.path), nullptr, std::move(*file.head)});
         }
     }
+}
+
+void SceneLibrary::Shelves::keepOver(Shelves&& over) {
+    auto take = [](std::map<std::string, Source>& from, std::map<std::string, Source>& into) {
+        while (!from.empty()) {
+            auto entry = from.extract(from.begin());
+            into.erase(entry.key());
+            into.insert(std::move(entry));
+        }
+    };
+    take(over.scenes, scenes);
+    take(over.templates, templates);
+    listed.insert(listed.end(), over.listed.begin(), over.listed.end());
 }
 
 void SceneLibrary::listGenerated() const {
@@ -210,32 +223,18 @@ void SceneLibrary::listGenerated() const {
     unlistedGenerated_.clear();
     // What is listed so far came after the generated scenes, so it keeps its place over theirs;
     // its entries are moved whole, so that a build holding one of them is not disturbed.
-    auto scenes = std::move(scenes_);
-    auto templates = std::move(templates_);
-    auto listed = std::move(listed_);
-    scenes_.clear();
-    templates_.clear();
-    listed_.clear();
-    // The library is never made const, so listing from a look-up may change it.
-    const_cast<SceneLibrary*>(this)->scan(folder, "");
-    auto keepOver = [](std::map<std::string, Source>& from, std::map<std::string, Source>& into) {
-        while (!from.empty()) {
-            auto entry = from.extract(from.begin());
-            into.erase(entry.key());
-            into.insert(std::move(entry));
-        }
-    };
-    keepOver(scenes, scenes_);
-    keepOver(templates, templates_);
-    listed_.insert(listed_.end(), listed.begin(), listed.end());
+    Shelves listedBefore = std::move(shelves_);
+    shelves_ = Shelves{};
+    shelves_.scan(folder, "");
+    shelves_.keepOver(std::move(listedBefore));
 }
 
 bool SceneLibrary::has(const std::string& scene) const {
-    if (scenes_.count(scene) > 0) {
+    if (shelves_.scenes.count(scene) > 0) {
         return true;
     }
     listGenerated();
-    return scenes_.count(scene) > 0;
+    return shelves_.scenes.count(scene) > 0;
 }
 
 namespace {
@@ -278,13 +277,13 @@ void SceneLibrary::readAll() {
     listGenerated();
     // Which shelf and name each listed file stands under, if a later file did not take its name.
     std::map<std::string, std::pair<std::map<std::string, Source>*, std::string>> holders;
-    for (auto* shelf : {&scenes_, &templates_}) {
+    for (auto* shelf : {&shelves_.scenes, &shelves_.templates}) {
         for (const auto& [name, source] : *shelf) {
             holders[source.file] = {shelf, name};
         }
     }
     std::vector<std::string> files;
-    files.swap(listed_);
+    files.swap(shelves_.listed);
     for (const std::string& file : files) {
         auto holder = holders.find(file);
         Source* source = nullptr;
@@ -307,43 +306,43 @@ void SceneLibrary::readAll() {
             if (source != nullptr) {
                 holder->second.first->erase(holder->second.second);
             }
-            keepBroken(file, e.what());
+            shelves_.keepBroken(file, e.what());
         }
     }
 }
 
 void SceneLibrary::addText(const std::string& file, const std::string& text) {
     try {
-        add(file, parseLimitedJson(text));
+        shelves_.add(file, parseLimitedJson(text));
     } catch (const JsonFileError& e) {
-        keepBroken(file, file + ": " + e.what());
+        shelves_.keepBroken(file, file + ": " + e.what());
     }
 }
 
-void SceneLibrary::keepBroken(const std::string& file, const std::string& error) {
+void SceneLibrary::Shelves::keepBroken(const std::string& file, const std::string& error) {
     // Kept as a scene with a broken document, so loading it reports the problem.
     Log::warn("scene: " + error);
-    scenes_[fs::path(file).stem().string()] = {
+    scenes[fs::path(file).stem().string()] = {
         file, std::make_unique<const json>(json{{"error", error}}), {}};
 }
 
-void SceneLibrary::add(const std::string& file, json doc) {
+void SceneLibrary::Shelves::add(const std::string& file, json doc) {
     if (!doc.is_object()) {
         return;
     }
     if (doc.contains("scene") && doc["scene"].is_string()) {
         const std::string name = doc["scene"].get<std::string>();
-        scenes_[name] = {file, std::make_unique<const json>(std::move(doc)), {}};
+        scenes[name] = {file, std::make_unique<const json>(std::move(doc)), {}};
     } else if (doc.contains("template") && doc["template"].is_string()) {
         const std::string name = doc["template"].get<std::string>();
-        templates_[name] = {file, std::make_unique<const json>(std::move(doc)), {}};
+        templates[name] = {file, std::make_unique<const json>(std::move(doc)), {}};
     }
 }
 
 std::vector<std::string> SceneLibrary::sceneNames() const {
     listGenerated();
     std::vector<std::string> out;
-    for (const auto& [name, source] : scenes_) {
+    for (const auto& [name, source] : shelves_.scenes) {
         out.push_back(name);
     }
     return out;
@@ -351,18 +350,18 @@ std::vector<std::string> SceneLibrary::sceneNames() const {
 
 const std::string& SceneLibrary::fileOf(const std::string& name) const {
     static const std::string none;
-    auto it = scenes_.find(name);
-    if (it != scenes_.end()) {
+    auto it = shelves_.scenes.find(name);
+    if (it != shelves_.scenes.end()) {
         return it->second.file;
     }
     // A generated scene of this name would stand before a template of it.
     listGenerated();
-    it = scenes_.find(name);
-    if (it != scenes_.end()) {
+    it = shelves_.scenes.find(name);
+    if (it != shelves_.scenes.end()) {
         return it->second.file;
     }
-    auto t = templates_.find(name);
-    return t != templates_.end() ? t->second.file : none;
+    auto t = shelves_.templates.find(name);
+    return t != shelves_.templates.end() ? t->second.file : none;
 }
 
 void SceneLibrary::collect(const std::string& name, std::vector<const Source*>& out,
@@ -370,7 +369,7 @@ void SceneLibrary::collect(const std::string& name, std::vector<const Source*>& 
     if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
         throw SceneError("scene: \"" + name + "\" includes itself");
     }
-    auto& shelf = chain.empty() ? scenes_ : templates_;
+    auto& shelf = chain.empty() ? shelves_.scenes : shelves_.templates;
     if (shelf.count(name) == 0) {
         listGenerated();
     }

@@ -59,12 +59,22 @@ class SceneLibrary {
     };
     struct PendingFields;
     struct Pending;
+    // The scenes and templates known so far, by name.
+    struct Shelves {
+        std::map<std::string, Source> scenes;
+        std::map<std::string, Source> templates;
+        // The files indexed unparsed, in the order they were found.
+        std::vector<std::string> listed;
 
-    void scan(const std::string& dir, const std::string& indexDir);
-    void add(const std::string& file, nlohmann::json doc);
+        void scan(const std::string& dir, const std::string& indexDir);
+        void add(const std::string& file, nlohmann::json doc);
+        void keepBroken(const std::string& file, const std::string& error);
+        // Moves in what `over` knows, in the place of what these knew of the same names.
+        void keepOver(Shelves&& over);
+    };
+
     // The source's document, parsed on first need; a broken file gives {"error": ...}.
     const nlohmann::json& document(const Source& source) const;
-    void keepBroken(const std::string& file, const std::string& error);
     void collect(const std::string& name, std::vector<const Source*>& out,
                  std::vector<std::string>& chain) const;
     GameObject& createFromSpec(World& world, const nlohmann::json& spec,
@@ -82,11 +92,8 @@ class SceneLibrary {
     void listGenerated() const;
 
     World& world_;
-    // Looking a name up may list the generated scenes, so the lists change under const calls.
-    mutable std::map<std::string, Source> scenes_;
-    mutable std::map<std::string, Source> templates_;
-    // The files indexed unparsed, in the order they were found.
-    mutable std::vector<std::string> listed_;
+    // Looking a name up may list the generated scenes, so the shelves change under const calls.
+    mutable Shelves shelves_;
     // The build's folder of generated scenes while it is not listed yet: hundreds of levels, which
     // a run that plays the hand-made ones never needs.
     mutable std::string unlistedGenerated_;

@@ -168,12 +168,20 @@ class World {
   private:
     struct Invocation;
     struct RunningRoutine;
-    using Index = StringIndex<std::vector<GameObject*>>;
+    // The objects under one tag in creation order, and how many of them are active.
+    struct TagList {
+        std::vector<GameObject*> objects;
+        int active = 0;
+    };
 
     // Each original object of a copied tree beside its copy, in the order they were made.
     using CopyPairs = std::vector<std::pair<GameObject*, GameObject*>>;
+    // Each original component of a copied tree beside its copy.
+    using ComponentPairs = std::vector<std::pair<Component*, Component*>>;
     GameObject& makeObject(std::string name, const std::string& tag, GameObject* parent);
-    GameObject& instantiateTree(GameObject& original, GameObject* parent, std::string name,
+    // Made with the places of its name and tag in the look-up lists already known.
+    GameObject& makeListed(std::string name, int32_t nameSlot, int32_t tagSlot, GameObject* parent);
+    GameObject& instantiateTree(GameObject& original, GameObject* parent, bool root,
                                 CopyPairs& copies);
     void hookFailed(Component& c, const char* hook, const char* what);
     // Visits the components of every object that is active, in creation order; objects created
@@ -202,8 +210,8 @@ class World {
     void runTimedRemovals();
     void removeNow(GameObject& o);
     void performSceneLoad(const std::string& name, bool throwOnError);
-    static void indexAdd(Index& index, const std::string& key, GameObject* o);
-    static void indexRemove(Index& index, const std::string& key, GameObject* o);
+    static void listAdd(std::vector<GameObject*>& list, GameObject* o);
+    static void listRemove(std::vector<GameObject*>& list, GameObject* o);
 
     WorldConfig config_;
     Time time_;
@@ -221,12 +229,13 @@ class World {
     std::vector<std::unique_ptr<GameObject>> objects_;
     HookList perFrame_;
     HookList perStep_;
-    Index byName_;
-    Index byTag_;
-    StringIndex<int> activeByTag_;
+    StringIndex<std::vector<GameObject*>> byName_;
+    StringIndex<TagList> byTag_;
     uint64_t lookupEpoch_ = 0;
     uint64_t firstMatchEpoch_ = 0;
     bool buildingCopy_ = false;  // while the objects of a copy are made, before any hook runs
+    CopyPairs copyScratch_;      // the storage of the last copy's lists, for the next one
+    ComponentPairs componentScratch_;
     uint64_t nextId_ = 1;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> startsRunning_;  // the storage of the last list of starts run
@@ -234,6 +243,8 @@ class World {
     std::vector<std::pair<Ref<GameObject>, double>> timedRemovals_;
     double nextTimedRemoval_ = std::numeric_limits<double>::infinity();  // the earliest listed
     std::vector<GameObject*> removals_;
+    std::vector<GameObject*> removalsRunning_;  // the storage of the last list of removals
+    std::vector<Ref<GameObject>> removalRefs_;
     std::vector<Invocation> invocations_;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     uint64_t invocationSeq_ = 0;

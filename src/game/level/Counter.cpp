@@ -57,11 +57,7 @@ void Counter::update() {
     using namespace std::string_view_literals;
     shakeBricks();
     recount();
-    // The scene name changes only with a load, so it is split again only then.
-    if (strings.empty() || world().activeSceneName() != stringsOf) {
-        stringsOf = world().activeSceneName();
-        strings = core::splitSceneName(stringsOf);
-    }
+    readSceneName();
     if (counter < 1 && typeOfGame != "Boss"sv) {
         regularWin();
     }
@@ -124,13 +120,19 @@ void Counter::recount() {
     }
 }
 
-std::optional<int32_t> Counter::recordedLevel() {
-    // Every frame of the result panel asks again; the name is read again only after a load.
-    if (!levelNumberRead_ || world().activeSceneName() != levelNumberOf_) {
-        levelNumberOf_ = world().activeSceneName();
-        levelNumber_ = core::levelNumber(levelNumberOf_);
-        levelNumberRead_ = true;
+void Counter::readSceneName() {
+    // Every frame asks, and the name changes only with a load, so it is read again only then.
+    if (sceneNameRead_ && world().activeSceneName() == sceneNameOf_) {
+        return;
     }
+    sceneNameOf_ = world().activeSceneName();
+    sceneNameRead_ = true;
+    strings = core::splitSceneName(sceneNameOf_);
+    levelNumber_ = core::levelNumber(sceneNameOf_);
+}
+
+std::optional<int32_t> Counter::recordedLevel() {
+    readSceneName();
     std::optional<int32_t> n = levelNumber_;
     if (n && core::isRecordedLevel(*n)) {
         return n;

@@ -80,6 +80,8 @@ class Counter final : public engine::Component {
     // The level number of the scene if it indexes the record; logs once why the win goes unrecorded
     // otherwise.
     std::optional<int32_t> recordedLevel();
+    // Reads `strings` and the level number from the scene name again if a load changed it.
+    void readSceneName();
     void resultDisplayStep();
 
     int32_t counter = 0;
@@ -105,7 +107,6 @@ class Counter final : public engine::Component {
     engine::Vec2 startPositionBall{};
     engine::Vec2 startBallToPaddle{};
     std::vector<std::string> strings;
-    std::string stringsOf;  // the scene name strings was split from
     std::string resultStars;
 
     // Result display.
@@ -124,8 +125,9 @@ class Counter final : public engine::Component {
     // Compared with the plain leaderboard ids, without a string made for each look-up.
     std::map<std::string, int64_t, std::less<>> lastReported;
     bool loggedUnrecorded = false;
-    // The level number read from the scene name, and the name it was read from.
+    // The level number read from the scene name.
     std::optional<int32_t> levelNumber_;
-    std::string levelNumberOf_;
-    bool levelNumberRead_ = false;
+    // The scene name that `strings` and levelNumber_ were read from.
+    std::string sceneNameOf_;
+    bool sceneNameRead_ = false;
 };

@@ -108,9 +108,22 @@ TEST_F(HostileContent, AQueuedLoadOfAValueOfTheWrongTypeKeepsTheRunningScene) {
     EXPECT_TRUE(log.contains("a name is a text"));
 }
 
-TEST(JsonNestingDepth, CountsBracketsOutsideStringsOnly) {
-    EXPECT_EQ(engine::jsonNestingDepth(R"({"a": [1, {"b": "[[[{{{\"]]]"}]})"), 3);
-    EXPECT_EQ(engine::jsonNestingDepth("3"), 0);
+// Brackets inside strings, after an escaped quote too, are text: however many there are, they do
+// not count towards the depth, on the quick way of parsing or the slow one (a \u escape).
+TEST(JsonLimits, BracketsInsideStringsDoNotCountTowardsTheDepth) {
+    const std::string brackets = std::string(100, '[') + std::string(100, '{');
+    for (const std::string escape : {"", "\\u0041"}) {
+        SCOPED_TRACE(escape.empty() ? "quick" : "slow");
+        const std::string inString = "\\\"" + escape + brackets;
+        const nlohmann::json doc =
+            engine::parseLimitedJson(R"({"a": [1, {"b": ")" + inString + R"("}], "c": 3})");
+        EXPECT_EQ(doc["a"][1]["b"].get<std::string>().size(), (escape.empty() ? 1 : 2) + 200u);
+        EXPECT_EQ(doc["c"], 3);
+        // The same brackets outside a string nest too deep.
+        EXPECT_THROW(engine::parseLimitedJson(R"({"a": ")" + escape + R"(", "b": )" +
+                                              std::string(100, '[') + std::string(100, ']') + "}"),
+                     engine::JsonFileError);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -207,4 +208,98 @@ TEST(Physics, ALayerChangedAfterTheBodyWasBuiltStopsTheContact) {
     a.world.step(0.02f);
     a.wall->setLayer(8);  // balls ignore each other in the fixture settings
     EXPECT_EQ(a.framesUntilContact(90), -1);
+}
+
+namespace {
+// Writes down what the physics tells its watcher, with the wall's body x as each step begins.
+class WatchLog : public engine::PhysicsWatcher {
+  public:
+    explicit WatchLog(GameObject& wall) : wall_(wall) {}
+    void fixturesBuilt(b2Body& body) override { note("built", body); }
+    void destroying(b2Body& body) override { note("destroying", body); }
+    void stepping(b2World&, float dt) override {
+        events.push_back("stepping " + std::to_string(dt) + " wall at " +
+                         std::to_string(bodyX(wall_.world(), wall_).value_or(-1.0f)));
+    }
+    std::vector<std::string> events;
+
+  private:
+    void note(const char* what, b2Body& body) {
+        auto* c =
+            reinterpret_cast<engine::Collider2D*>(body.GetFixtureList()->GetUserData().pointer);
+        events.push_back(std::string(what) + " " + c->gameObject().name());
+    }
+    GameObject& wall_;
+};
+}  // namespace
+
+// A watcher hears of every body as it is made, refitted and destroyed, and of each step once the
+// changes made from code have reached the bodies.
+TEST(Physics, AWatcherHearsOfBodiesAndStepsInTheOrderTheyHappen) {
+    Arena a;
+    WatchLog log(*a.wall);
+    a.world.physics().setWatcher(&log);
+    a.world.step(0.02f);
+    a.wall->transform().setPosition({4, 0, 0});
+    a.wall->transform().setLocalScale({2, 1, 1});
+    a.world.step(0.02f);
+    a.world.destroy(*a.ball);
+    a.world.step(0.02f);
+    a.world.physics().setWatcher(nullptr);
+    const std::vector<std::string> expected = {
+        "built Ball",
+        "built Wall",
+        "stepping 0.020000 wall at 3.000000",
+        "built Wall",
+        "stepping 0.020000 wall at 4.000000",
+        // Objects are let go of at the end of the frame, after its step.
+        "stepping 0.020000 wall at 4.000000",
+        "destroying Ball",
+    };
+    EXPECT_EQ(log.events, expected);
+}
+
+// The physics moves a body's object; a collider on a child of that object follows before each
+// step, while the object's own body is left as the step put it.
+TEST(Physics, AColliderOnAChildFollowsTheBodyThePhysicsMoves) {
+    World world{testsupport::fixtureConfig()};
+    // Both on the balls' layer, which ignores itself, so the two never push each other.
+    GameObject& carrier = world.createObject("Carrier");
+    carrier.setLayer(8);
+    auto* body = carrier.addComponent<engine::Rigidbody2D>();
+    body->gravityScale_ = 0;
+    carrier.addComponent<engine::CircleCollider2D>();
+    body->setVelocity({5, 0});
+    GameObject& rider = world.createObject("Rider");
+    rider.setLayer(8);
+    rider.transform().setParent(&carrier, false);
+    rider.transform().setLocalPosition({1, 0, 0});
+    rider.addComponent<engine::BoxCollider2D>();
+    world.step(0.02f);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const float before = carrier.transform().position().x;
+        world.step(0.02f);
+        EXPECT_EQ(bodyX(world, rider), std::optional<float>(before + 1.0f));
+        EXPECT_FLOAT_EQ(carrier.transform().position().x, before + 0.1f);
+    }
+}
+
+// A collider the physics lets go of takes its fixture with it; the object's other collider stays.
+TEST(Physics, ARemovedColliderLeavesNoFixtureBehind) {
+    Arena a;
+    auto* trigger = a.wall->addComponent<engine::CircleCollider2D>();
+    trigger->isTrigger_ = true;
+    a.world.step(0.02f);
+    a.world.physics().removeComponent(*trigger);
+    a.world.step(0.02f);
+    std::vector<const engine::Collider2D*> left;
+    for (b2Body* b = a.world.physics().box2d().GetBodyList(); b != nullptr; b = b->GetNext()) {
+        for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            left.push_back(reinterpret_cast<engine::Collider2D*>(f->GetUserData().pointer));
+        }
+    }
+    EXPECT_EQ(std::find(left.begin(), left.end(), trigger), left.end());
+    EXPECT_NE(std::find(left.begin(), left.end(), a.wall->getComponent<engine::BoxCollider2D>()),
+              left.end());
 }
