@@ -7,12 +7,14 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Instructions.h"
@@ -230,10 +232,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["bullets"] = level.world.countWithTag("BulletCopy");
     state.counters["bodies"] = static_cast<double>(level.world.physics().bodyCount());
 }
-BENCHMARK(BM_LevelFrame)
-    ->Iterations(kMeasuredFrames)
-    ->Repetitions(5)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_RawBox2DFrame(benchmark::State& state) {
     engine::LogCapture quiet;
@@ -246,10 +245,7 @@ void BM_RawBox2DFrame(benchmark::State& state) {
     state.counters["changes_per_frame"] = raw.changesPerFrame();
     state.counters["unlike_level"] = raw.unlike(recorded);
 }
-BENCHMARK(BM_RawBox2DFrame)
-    ->Iterations(kMeasuredFrames)
-    ->Repetitions(5)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBox2DFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_RawBox2DCopyFrame(benchmark::State& state) {
     engine::LogCapture quiet;
@@ -260,10 +256,7 @@ void BM_RawBox2DCopyFrame(benchmark::State& state) {
     }
     state.counters["bodies"] = raw.bodies;
 }
-BENCHMARK(BM_RawBox2DCopyFrame)
-    ->Iterations(kMeasuredFrames)
-    ->Repetitions(5)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBox2DCopyFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 // Plays a level to its end with the runner's auto-player; the game seconds it lasted.
 double autoPlay(const std::string& scene, int& won) {
@@ -303,7 +296,12 @@ void BM_AutoPlayedLevel(benchmark::State& state) {
         benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["won"] = won;
 }
-BENCHMARK(BM_AutoPlayedLevel)->DenseRange(0, 2)->Iterations(5)->Unit(benchmark::kMillisecond);
+// One repetition whatever the frame benchmarks are given: a whole level is long enough.
+BENCHMARK(BM_AutoPlayedLevel)
+    ->DenseRange(0, 2)
+    ->Iterations(5)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Under callgrind: the level frame and its raw copy, each in a dump of its own.
 int countInstructions() {
@@ -335,14 +333,18 @@ int countInstructions() {
     return 0;
 }
 
-// Keeps the median time of each benchmark so the ratios can be printed after the run.
+// Keeps the time of each benchmark so the ratios can be printed after the run: the median of its
+// repetitions, as one disturbed repetition on a shared machine moves a mean, or its only run.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            // The median, as one disturbed repetition on a shared machine moves a mean.
+            const std::string& name = run.run_name.function_name;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                means[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                means[name] = run.GetAdjustedCPUTime();
+                medians_.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && medians_.count(name) == 0) {
+                means[name] = run.GetAdjustedCPUTime();
             }
             auto rate = run.counters.find("game_seconds_per_second");
             if (rate != run.counters.end()) {
@@ -353,6 +355,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     std::map<std::string, double> means;
     std::map<std::string, double> rates;
+
+  private:
+    std::set<std::string> medians_;
 };
 
 }  // namespace
@@ -361,7 +366,17 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--instructions") == 0) {
         return countInstructions();
     }
-    benchmark::Initialize(&argc, argv);
+    // Nine repetitions of each frame benchmark unless asked otherwise, for a steady median.
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=9";
+    if (std::none_of(args.begin(), args.end(), [](const char* a) {
+            return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
+        })) {
+        args.push_back(repetitions.data());
+    }
+    args.push_back(nullptr);
+    int count = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto level = reporter.means.find("BM_LevelFrame");

@@ -25,7 +25,7 @@ cmake --build --preset default -j4 --target engine_frame level_frame tessaroll t
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 "$build/bench/engine_frame" | tee -a "$log"
-"$build/bench/level_frame" --benchmark_repetitions=1 2>/dev/null | tee -a "$log"
+"$build/bench/level_frame" 2>/dev/null | tee -a "$log"
 "$root/bench/instructions.sh" "$build" | tee -a "$log"
 if [ "$frontend" = 1 ]; then
   "$root/bench/frontend.sh" "$build" | tee -a "$log"

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/app/X11AtomPrefetch.h"
+
 namespace engine {
 
 VideoStart::VideoStart() {
@@ -35,7 +37,13 @@ bool VideoStart::start(std::string& error) {
     if (started_) {
         return true;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    int failed = 0;
+    {
+        // The batch holds the window's atoms as well, which SDL asks for as the window opens.
+        X11AtomPrefetch prefetch;
+        failed = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (failed != 0) {
         error = SDL_GetError();
         return false;
     }

@@ -108,6 +108,11 @@ class GameObject {
     bool removing_ = false;
     bool survivesLoad_ = false;
     bool inScene_ = false;
+    // Where the world's look-up lists hold this object's name and tag, and the name of its copies;
+    // -1 until known.
+    int32_t nameSlot_ = -1;
+    int32_t tagSlot_ = -1;
+    int32_t cloneNameSlot_ = -1;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<LifeToken> token_;

@@ -34,17 +34,36 @@ class StringIndex {
 
     // The value under the key, made empty if the key is new. The reference lasts until the next
     // new key.
-    V& operator[](std::string_view key) {
-        if (V* v = find(key)) {
-            return *v;
+    V& operator[](std::string_view key) { return at(placeOf(key)); }
+
+    // Where the key's value is kept, made empty if the key is new. Keys are never dropped, so a
+    // place stays good for the index's life: a holder of one reaches the value without hashing.
+    int32_t placeOf(std::string_view key) {
+        if (!slots_.empty()) {
+            uint64_t h = hash(key);
+            for (size_t i = h & mask();; i = (i + 1) & mask()) {
+                int32_t e = slots_[i];
+                if (e < 0) {
+                    break;
+                }
+                const Entry& entry = entries_[static_cast<size_t>(e)];
+                if (entry.hash == h && same(entry.key, key)) {
+                    return e;
+                }
+            }
         }
         if ((entries_.size() + 1) * 2 > slots_.size()) {
             grow();
         }
         uint64_t h = hash(key);
         entries_.push_back({std::string(key), h, V{}});
-        place(static_cast<int32_t>(entries_.size() - 1));
-        return entries_.back().value;
+        const auto e = static_cast<int32_t>(entries_.size() - 1);
+        place(e);
+        return e;
+    }
+    V& at(int32_t where) { return entries_[static_cast<size_t>(where)].value; }
+    const std::string& keyAt(int32_t where) const {
+        return entries_[static_cast<size_t>(where)].key;
     }
 
     // Empties the value; the key stays known.

@@ -306,6 +306,13 @@ void PhysicsWorld::removeComponent(Component& c) {
     }
     auto col = std::find(r.colliders.begin(), r.colliders.end(), &c);
     if (col != r.colliders.end()) {
+        // Its fixture goes now: the rebuild before the next step knows only the colliders left,
+        // and a fixture left behind would hand contacts to a collider that is gone.
+        if ((*col)->fixture_ != nullptr && r.body != nullptr) {
+            r.body->DestroyFixture(static_cast<b2Fixture*>((*col)->fixture_));
+        }
+        (*col)->fixture_ = nullptr;
+        (*col)->physics_ = nullptr;
         r.colliders.erase(col);
         r.fixturesDirty = true;
     }

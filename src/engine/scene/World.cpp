@@ -57,13 +57,23 @@ GameObject& World::createObject(const std::string& name, GameObject* parent) {
 }
 
 GameObject& World::makeObject(std::string name, const std::string& tag, GameObject* parent) {
+    const int32_t nameSlot = byName_.placeOf(name);
+    const int32_t tagSlot = byTag_.placeOf(tag);
+    return makeListed(std::move(name), nameSlot, tagSlot, parent);
+}
+
+GameObject& World::makeListed(std::string name, int32_t nameSlot, int32_t tagSlot,
+                              GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), nextId_++));
     GameObject& o = *objects_.back();
-    o.tag_ = tag;
+    o.tag_ = byTag_.keyAt(tagSlot);
     o.inScene_ = true;
-    indexAdd(byName_, o.name_, &o);
-    indexAdd(byTag_, o.tag_, &o);
-    ++activeByTag_[o.tag_];
+    o.nameSlot_ = nameSlot;
+    o.tagSlot_ = tagSlot;
+    listAdd(byName_.at(nameSlot), &o);
+    TagList& tagged = byTag_.at(tagSlot);
+    listAdd(tagged.objects, &o);
+    ++tagged.active;
     ++lookupEpoch_;
     if (parent != nullptr) {
         o.transform().setParent(parent, false);
@@ -71,8 +81,7 @@ GameObject& World::makeObject(std::string name, const std::string& tag, GameObje
     return o;
 }
 
-void World::indexAdd(Index& index, const std::string& key, GameObject* o) {
-    auto& list = index[key];
+void World::listAdd(std::vector<GameObject*>& list, GameObject* o) {
     // Keep creation order, which is the order of ids. A new object comes last, which one
     // comparison settles without a search through the list.
     if (list.empty() || list.back()->id() < o->id()) {
@@ -85,40 +94,43 @@ void World::indexAdd(Index& index, const std::string& key, GameObject* o) {
     list.insert(at, o);
 }
 
-void World::indexRemove(Index& index, const std::string& key, GameObject* o) {
-    auto* list = index.find(key);
-    if (list == nullptr) {
-        return;
-    }
+void World::listRemove(std::vector<GameObject*>& list, GameObject* o) {
     // The list is in id order, and an object's id never changes while it is listed.
     auto at = std::lower_bound(
-        list->begin(), list->end(), o,
+        list.begin(), list.end(), o,
         [](const GameObject* a, const GameObject* b) { return a->id() < b->id(); });
-    if (at != list->end() && *at == o) {
-        list->erase(at);
+    if (at != list.end() && *at == o) {
+        list.erase(at);
     }
 }
 
-void World::renameIndexed(GameObject& o, const std::string& oldName) {
-    indexRemove(byName_, oldName, &o);
-    indexAdd(byName_, o.name_, &o);
+void World::renameIndexed(GameObject& o, const std::string& /*oldName*/) {
+    // The object's place still names the list of its old name.
+    listRemove(byName_.at(o.nameSlot_), &o);
+    o.nameSlot_ = byName_.placeOf(o.name_);
+    o.cloneNameSlot_ = -1;
+    listAdd(byName_.at(o.nameSlot_), &o);
     ++lookupEpoch_;
     ++firstMatchEpoch_;
 }
 
-void World::retagIndexed(GameObject& o, const std::string& oldTag) {
-    indexRemove(byTag_, oldTag, &o);
-    indexAdd(byTag_, o.tag_, &o);
+void World::retagIndexed(GameObject& o, const std::string& /*oldTag*/) {
+    const int32_t newSlot = byTag_.placeOf(o.tag_);
+    TagList& before = byTag_.at(o.tagSlot_);
+    TagList& after = byTag_.at(newSlot);
+    listRemove(before.objects, &o);
+    listAdd(after.objects, &o);
+    o.tagSlot_ = newSlot;
     ++lookupEpoch_;
     ++firstMatchEpoch_;
     if (o.activeInHierarchy_) {
-        --activeByTag_[oldTag];
-        ++activeByTag_[o.tag_];
+        --before.active;
+        ++after.active;
     }
 }
 
 void World::activeChanged(GameObject& o) {
-    activeByTag_[o.tag_] += o.activeInHierarchy_ ? 1 : -1;
+    byTag_.at(o.tagSlot_).active += o.activeInHierarchy_ ? 1 : -1;
     ++lookupEpoch_;
     // The objects of a copy being put together are newer than every other: none goes ahead.
     if (!buildingCopy_) {
@@ -138,8 +150,8 @@ GameObject* World::find(std::string_view name) const {
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
-    if (const auto* list = byTag_.find(tag)) {
-        for (GameObject* o : *list) {
+    if (const auto* tagged = byTag_.find(tag)) {
+        for (GameObject* o : tagged->objects) {
             if (o->activeInHierarchy()) {
                 return o;
             }
@@ -150,8 +162,8 @@ GameObject* World::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    if (const auto* list = byTag_.find(tag)) {
-        for (GameObject* o : *list) {
+    if (const auto* tagged = byTag_.find(tag)) {
+        for (GameObject* o : tagged->objects) {
             if (o->activeInHierarchy()) {
                 out.push_back(o);
             }
@@ -161,14 +173,25 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 }
 
 int World::countWithTag(std::string_view tag) const {
-    const int* n = activeByTag_.find(tag);
-    return n == nullptr ? 0 : *n;
+    const TagList* tagged = byTag_.find(tag);
+    return tagged == nullptr ? 0 : tagged->active;
 }
 
-GameObject& World::instantiateTree(GameObject& original, GameObject* parent, std::string name,
+GameObject& World::instantiateTree(GameObject& original, GameObject* parent, bool root,
                                    CopyPairs& copies) {
+    // The copied object's name is its original's with "(Clone)" after it; its children keep
+    // theirs. The places of names and tags are kept on the original, so a copy hashes none.
+    int32_t nameSlot = root ? original.cloneNameSlot_ : original.nameSlot_;
+    if (nameSlot < 0) {
+        nameSlot = byName_.placeOf(root ? original.name() + "(Clone)" : original.name());
+        if (root && original.inScene_) {
+            original.cloneNameSlot_ = nameSlot;
+        }
+    }
+    const int32_t tagSlot =
+        original.tagSlot_ >= 0 ? original.tagSlot_ : byTag_.placeOf(original.tag());
     // Made with its name and tag at once, so it is indexed once.
-    GameObject& copy = makeObject(std::move(name), original.tag(), nullptr);
+    GameObject& copy = makeListed(byName_.keyAt(nameSlot), nameSlot, tagSlot, nullptr);
     copies.emplace_back(&original, &copy);
     copy.layer_ = original.layer_;
     Transform& t = copy.transform();
@@ -181,7 +204,7 @@ GameObject& World::instantiateTree(GameObject& original, GameObject* parent, std
     }
     copy.setActiveWithoutHooks(original.active_);
     for (GameObject* child : original.transform().children()) {
-        instantiateTree(*child, &copy, child->name(), copies);
+        instantiateTree(*child, &copy, false, copies);
     }
     return copy;
 }
@@ -199,7 +222,7 @@ GameObject& World::instantiate(GameObject& original, Vec3 position, Quat rotatio
     copies.clear();
     copies.reserve(1 + original.transform().children().size());
     buildingCopy_ = true;
-    GameObject& root = instantiateTree(original, nullptr, original.name() + "(Clone)", copies);
+    GameObject& root = instantiateTree(original, nullptr, true, copies);
     buildingCopy_ = false;
     root.transform().setPosition(position);
     root.transform().setRotation(rotation);
@@ -396,11 +419,12 @@ void World::removeNow(GameObject& o) {
     perFrame_.removeObject(o.id());
     perStep_.removeObject(o.id());
     o.transform().setParent(nullptr, false);
+    TagList& tagged = byTag_.at(o.tagSlot_);
     if (o.activeInHierarchy_) {
-        --activeByTag_[o.tag_];
+        --tagged.active;
     }
-    indexRemove(byName_, o.name_, &o);
-    indexRemove(byTag_, o.tag_, &o);
+    listRemove(byName_.at(o.nameSlot_), &o);
+    listRemove(tagged.objects, &o);
     ++lookupEpoch_;
     // Objects are kept in creation order, which is the order of their ids.
     auto it = std::lower_bound(

@@ -168,14 +168,20 @@ class World {
   private:
     struct Invocation;
     struct RunningRoutine;
-    using Index = StringIndex<std::vector<GameObject*>>;
+    // The objects under one tag in creation order, and how many of them are active.
+    struct TagList {
+        std::vector<GameObject*> objects;
+        int active = 0;
+    };
 
     // Each original object of a copied tree beside its copy, in the order they were made.
     using CopyPairs = std::vector<std::pair<GameObject*, GameObject*>>;
     // Each original component of a copied tree beside its copy.
     using ComponentPairs = std::vector<std::pair<Component*, Component*>>;
     GameObject& makeObject(std::string name, const std::string& tag, GameObject* parent);
-    GameObject& instantiateTree(GameObject& original, GameObject* parent, std::string name,
+    // Made with the places of its name and tag in the look-up lists already known.
+    GameObject& makeListed(std::string name, int32_t nameSlot, int32_t tagSlot, GameObject* parent);
+    GameObject& instantiateTree(GameObject& original, GameObject* parent, bool root,
                                 CopyPairs& copies);
     void hookFailed(Component& c, const char* hook, const char* what);
     // Visits the components of every object that is active, in creation order; objects created
@@ -204,8 +210,8 @@ class World {
     void runTimedRemovals();
     void removeNow(GameObject& o);
     void performSceneLoad(const std::string& name, bool throwOnError);
-    static void indexAdd(Index& index, const std::string& key, GameObject* o);
-    static void indexRemove(Index& index, const std::string& key, GameObject* o);
+    static void listAdd(std::vector<GameObject*>& list, GameObject* o);
+    static void listRemove(std::vector<GameObject*>& list, GameObject* o);
 
     WorldConfig config_;
     Time time_;
@@ -223,9 +229,8 @@ class World {
     std::vector<std::unique_ptr<GameObject>> objects_;
     HookList perFrame_;
     HookList perStep_;
-    Index byName_;
-    Index byTag_;
-    StringIndex<int> activeByTag_;
+    StringIndex<std::vector<GameObject*>> byName_;
+    StringIndex<TagList> byTag_;
     uint64_t lookupEpoch_ = 0;
     uint64_t firstMatchEpoch_ = 0;
     bool buildingCopy_ = false;  // while the objects of a copy are made, before any hook runs

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/TestSupport.h"
 #include "engine/core/RecorderComponent.h"
@@ -128,6 +129,47 @@ TEST(Objects, CopyIsNamedCloneAndItsInnerReferencesPointIntoTheCopy) {
     // Only scene fields travel with a copy.
     b->getComponent<Recorder>()->updates = 99;
     EXPECT_EQ(world.instantiate(*b).getComponent<Recorder>()->updates, 0);
+}
+
+// Copies take the name and tag their original has when they are made, however often it has been
+// copied before, and are found under them; so is the original under a new name or tag.
+TEST(Objects, CopiesFollowTheirOriginalsNameAndTagAsTheyAreNow) {
+    World world(testsupport::fixtureConfig());
+    world.loadSceneNow("Hooks");
+    GameObject* b = world.find("B");
+    world.instantiate(*b);
+    auto tagged = [&](const char* tag, const GameObject* o) {
+        auto all = world.findAllWithTag(tag);
+        return std::find(all.begin(), all.end(), o) != all.end();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* copyName;
+        const char* tag;
+        const char* otherTag;
+    };
+    const Case cases[] = {
+        {"as loaded", [] {}, "B(Clone)", "Thing", "Other"},
+        {"renamed", [&] { b->setName("Bee"); }, "Bee(Clone)", "Thing", "Other"},
+        {"retagged", [&] { b->setTag("Other"); }, "Bee(Clone)", "Other", "Thing"},
+        {"renamed back", [&] { b->setName("B"); }, "B(Clone)", "Other", "Thing"},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        GameObject& copy = world.instantiate(*b);
+        EXPECT_EQ(copy.name(), c.copyName) << c.what;
+        EXPECT_EQ(copy.tag(), c.tag) << c.what;
+        EXPECT_TRUE(tagged(c.tag, &copy)) << c.what;
+        EXPECT_FALSE(tagged(c.otherTag, &copy)) << c.what;
+        EXPECT_TRUE(tagged(c.tag, b)) << c.what;
+        EXPECT_EQ(world.find(b->name()), b) << c.what;
+        // A copy renamed is found under its new name only.
+        copy.setName("Plain" + std::string(c.what));
+        EXPECT_NE(world.find(c.copyName), &copy) << c.what;
+        EXPECT_EQ(world.find(copy.name()), &copy) << c.what;
+    }
+    EXPECT_EQ(world.find("Bee"), nullptr);
 }
 
 TEST(Objects, SurvivorsStayAcrossASingleModeLoad) {

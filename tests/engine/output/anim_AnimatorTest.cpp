@@ -92,6 +92,53 @@ TEST(Animator, ClipsInterpolateEveryKindOfPropertyAndHoldTheirLastKey) {
     }
 }
 
+// A clip whose keys start from "current" begins each property where code left it, whatever the
+// kind, and ends at its own last key.
+TEST(Animator, AClipFromTheCurrentValueStartsEachPropertyWhereItStands) {
+    World world(animtest::config());
+    world.loadSceneNow("Anim");
+    GameObject& piece = child(world, "Glider", "Piece");
+    GameObject& face = *piece.transform().find("Face");
+    auto& sprite = *piece.getComponent<engine::SpriteRenderer>();
+    auto& image = *face.getComponent<engine::Image>();
+    auto& rect = *face.getComponent<engine::RectTransform>();
+    piece.transform().setLocalPosition({2, -2, 0.5f});
+    piece.transform().setLocalRotation(engine::Quat::fromEulerZ(30));
+    sprite.setColor({0, 0, 0, 1});
+    image.setColor({1, 1, 1, 0});
+    image.setFillAmount(0.5f);
+    world.step(kFrame);
+    world.find("Glider")->getComponent<Animator>()->setBool("go", true);
+    struct Sample {
+        int frames;  // after the flag
+        engine::Vec3 position;
+        float scale, degrees, grey, faceAlpha, fill;
+        engine::Vec2 anchored;
+    };
+    const Sample samples[] = {
+        {8, {3, 0, 0.5f}, 2, 60, 0.5f, 0.5f, 0.75f, {5, 10}},
+        {16, {4, 2, 0.5f}, 3, 90, 1, 1, 1, {10, 20}},
+    };
+    int stepped = 0;
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(s.frames);
+        world.stepFrames(s.frames - stepped, kFrame);
+        stepped = s.frames;
+        const engine::Vec3 p = piece.transform().localPosition();
+        EXPECT_NEAR(p.x, s.position.x, 1e-4);
+        EXPECT_NEAR(p.y, s.position.y, 1e-4);
+        EXPECT_EQ(p.z, s.position.z) << "a track of x and y keeps z";
+        EXPECT_NEAR(piece.transform().localScale().y, s.scale, 1e-4);
+        EXPECT_NEAR(piece.transform().localRotation().eulerZ(), s.degrees, 1e-3);
+        EXPECT_NEAR(sprite.color().g, s.grey, 1e-4);
+        EXPECT_NEAR(sprite.color().a, 1, 1e-4);
+        EXPECT_NEAR(image.color().a, s.faceAlpha, 1e-4);
+        EXPECT_NEAR(image.fillAmount(), s.fill, 1e-4);
+        EXPECT_NEAR(rect.anchoredPosition().x, s.anchored.x, 1e-4);
+        EXPECT_NEAR(rect.anchoredPosition().y, s.anchored.y, 1e-4);
+    }
+}
+
 TEST(Animator, EventsCallOperationsOnceInTimeOrderEvenWhenAFrameSkipsSeveral) {
     World world(animtest::config());
     world.loadSceneNow("Anim");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -282,4 +283,23 @@ TEST(Physics, AColliderOnAChildFollowsTheBodyThePhysicsMoves) {
         EXPECT_EQ(bodyX(world, rider), std::optional<float>(before + 1.0f));
         EXPECT_FLOAT_EQ(carrier.transform().position().x, before + 0.1f);
     }
+}
+
+// A collider the physics lets go of takes its fixture with it; the object's other collider stays.
+TEST(Physics, ARemovedColliderLeavesNoFixtureBehind) {
+    Arena a;
+    auto* trigger = a.wall->addComponent<engine::CircleCollider2D>();
+    trigger->isTrigger_ = true;
+    a.world.step(0.02f);
+    a.world.physics().removeComponent(*trigger);
+    a.world.step(0.02f);
+    std::vector<const engine::Collider2D*> left;
+    for (b2Body* b = a.world.physics().box2d().GetBodyList(); b != nullptr; b = b->GetNext()) {
+        for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            left.push_back(reinterpret_cast<engine::Collider2D*>(f->GetUserData().pointer));
+        }
+    }
+    EXPECT_EQ(std::find(left.begin(), left.end(), trigger), left.end());
+    EXPECT_NE(std::find(left.begin(), left.end(), a.wall->getComponent<engine::BoxCollider2D>()),
+              left.end());
 }

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Xvfb.h"
+#include "engine/app/X11AtomPrefetch.h"
+
+// Xlib's declarations, written out as the prefetch's own source does, so that its header's macros
+// stay out of the other tests compiled together with this one.
+extern "C" {
+struct _XDisplay;
+_XDisplay* XOpenDisplay(const char* name);
+int XCloseDisplay(_XDisplay* display);
+unsigned long XNextRequest(_XDisplay* display);
+unsigned long XInternAtom(_XDisplay* display, const char* name, int onlyIfExists);
+}
+
+namespace {
+
+class X11AtomPrefetchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(xvfb.display().empty())
+            << "Xvfb did not start (scripts/install-deps installs it)";
+    }
+    void TearDown() override {
+        for (_XDisplay* d : opened) {
+            XCloseDisplay(d);
+        }
+    }
+    _XDisplay* connect() {
+        _XDisplay* d = XOpenDisplay(xvfb.display().c_str());
+        if (d != nullptr) {
+            opened.push_back(d);
+        }
+        return d;
+    }
+
+    outputtest::Xvfb xvfb;
+    std::vector<_XDisplay*> opened;
+};
+
+// Looks the name up, creating it if need be; true when that sent a request to the server.
+bool askedTheServer(_XDisplay* d, const char* name, unsigned long& atom) {
+    const unsigned long before = XNextRequest(d);
+    atom = XInternAtom(d, name, 0);
+    return XNextRequest(d) != before;
+}
+
+TEST_F(X11AtomPrefetchTest, AfterTheFirstLookupTheVideosOtherAtomsComeFromTheCache) {
+    _XDisplay* video = connect();
+    _XDisplay* other = connect();
+    ASSERT_NE(video, nullptr);
+    ASSERT_NE(other, nullptr);
+    {
+        engine::X11AtomPrefetch prefetch;
+        XInternAtom(video, "WM_PROTOCOLS", 0);
+    }
+    struct Case {
+        const char* name;
+        bool fromCache;
+    };
+    const Case cases[] = {
+        {"_NET_WM_STATE_FULLSCREEN", true},    // the video's start
+        {"_SDL_WAKEUP", true},                 // the video's start
+        {"_NET_WM_WINDOW_TYPE_NORMAL", true},  // the window's opening
+        {"XdndAware", true},                   // the window's opening
+        {"TESSAROLL_NOT_ASKED_FOR", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsigned long atom = 0;
+        EXPECT_EQ(askedTheServer(video, c.name, atom), !c.fromCache);
+        // The server's own answer, on a connection with a cache of its own.
+        EXPECT_NE(atom, 0u);
+        EXPECT_EQ(atom, XInternAtom(other, c.name, 0));
+    }
+}
+
+TEST_F(X11AtomPrefetchTest, OneBatchForTheFirstDisplayOnlyAndNoneUnarmed) {
+    _XDisplay* unarmed = connect();
+    _XDisplay* first = connect();
+    _XDisplay* second = connect();
+    ASSERT_NE(unarmed, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    unsigned long atom = 0;
+    EXPECT_TRUE(askedTheServer(unarmed, "_NET_WM_PING", atom));
+    EXPECT_TRUE(askedTheServer(unarmed, "_NET_WM_ICON", atom));
+    engine::X11AtomPrefetch prefetch;
+    // A lookup of a name only if it exists does not set the batch off.
+    EXPECT_EQ(XInternAtom(first, "_MOTIF_WM_HINTS", 1), 0u);
+    EXPECT_TRUE(askedTheServer(first, "_NET_WM_PID", atom));
+    EXPECT_FALSE(askedTheServer(first, "_NET_WM_STATE_ABOVE", atom));
+    EXPECT_TRUE(askedTheServer(second, "_NET_WM_STATE_ABOVE", atom));
+}
+
+TEST_F(X11AtomPrefetchTest, NamesTheVideoOnlyLooksForAreNotCreated) {
+    _XDisplay* d = connect();
+    ASSERT_NE(d, nullptr);
+    {
+        engine::X11AtomPrefetch prefetch;
+        XInternAtom(d, "WM_PROTOCOLS", 0);
+    }
+    EXPECT_EQ(XInternAtom(d, "_MOTIF_WM_HINTS", 1), 0u);
+}
+
+}  // namespace
