@@ -29,10 +29,15 @@ void PagePrefault::mapIn(void* start, size_t bytes, int parts) {
     const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(start) + bytes;
     const std::uintptr_t part =
         ((end - first) / static_cast<std::uintptr_t>(parts) + page - 1) & ~(page - 1);
+    // The workers start mapping together, once all are made: making a thread maps its stack,
+    // which waits for a mapping-in under way, so each would otherwise wait for the one before.
+    std::unique_lock<std::mutex> starting(start_);
     for (std::uintptr_t from = first; from < end; from += part) {
         const std::uintptr_t to = std::min(end, from + part);
-        workers_.emplace_back(
-            [from, to] { madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE); });
+        workers_.emplace_back([this, from, to] {
+            { std::lock_guard<std::mutex> started(start_); }
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+        });
     }
 #else
     (void)start;

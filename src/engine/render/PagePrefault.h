@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -22,6 +23,7 @@ class PagePrefault {
     void mapIn(void* start, size_t bytes, int parts);
 
   private:
+    std::mutex start_;  // held while the workers are made
     std::vector<std::thread> workers_;
 };
 

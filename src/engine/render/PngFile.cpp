@@ -9,7 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/MappedFile.h"
 #include "engine/render/PagePrefault.h"
+#include "engine/render/PlainPng.h"
 
 namespace engine {
 
@@ -73,10 +75,6 @@ class PngReader {
     bool alpha() const {
         return alpha_;
     }
-    // Stored as 8-bit RGB rows, read in order: each row can be used as it arrives.
-    bool plainRgb() const {
-        return plainRgb_;
-    }
 
     // Fills the whole picture (interlaced files included); rows are RGB or RGBA bytes.
     bool readAll(std::vector<png_bytep>& rows) {
@@ -85,13 +83,6 @@ class PngReader {
         }
         png_read_image(png_, rows.data());
         png_read_end(png_, nullptr);
-        return true;
-    }
-    bool readRow(png_bytep row) {
-        if (setjmp(png_jmpbuf(png_))) {
-            return ok_ = false;
-        }
-        png_read_row(png_, row, nullptr);
         return true;
     }
 
@@ -108,8 +99,6 @@ class PngReader {
         png_read_info(png_, info_);
         const png_byte type = png_get_color_type(png_, info_);
         alpha_ = (type & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png_, info_, PNG_INFO_tRNS);
-        plainRgb_ = type == PNG_COLOR_TYPE_RGB && !alpha_ && png_get_bit_depth(png_, info_) == 8 &&
-                    png_get_interlace_type(png_, info_) == PNG_INTERLACE_NONE;
         // Whatever the file holds becomes 8-bit RGB or RGBA.
         png_set_expand(png_);
         png_set_strip_16(png_);
@@ -131,7 +120,6 @@ class PngReader {
     png_uint_32 width_ = 0;
     png_uint_32 height_ = 0;
     bool alpha_ = false;
-    bool plainRgb_ = false;
     bool ok_ = false;
 };
 
@@ -167,17 +155,22 @@ SDL_Surface* loadPng(const std::string& file, std::string& error) {
 }
 
 SDL_Surface* loadOpaquePngAt(const std::string& file, int width, int height, std::string& error) {
-    PngReader reader(file);
-    if (!reader.ok()) {
-        error = reader.error();
+    MappedFile mapped(file);
+    if (!mapped.ok()) {
+        error = mapped.error();
         return nullptr;
     }
-    const float ratio = static_cast<float>(width) / static_cast<float>(reader.width());
-    if (!reader.plainRgb() || ratio <= 0.9f || ratio >= 1.1f) {
+    PlainPng png(mapped.data(), mapped.size());
+    if (png.kind() != PlainPng::Kind::Plain) {
+        error = png.kind() == PlainPng::Kind::Damaged ? png.error() : std::string();
+        return nullptr;
+    }
+    const float ratio = static_cast<float>(width) / static_cast<float>(png.width());
+    if (ratio <= 0.9f || ratio >= 1.1f) {
         return nullptr;
     }
     // Every pixel is written below, so the picture is not cleared first; its fresh pages are mapped
-    // in by workers, a part each, while the rows are decoded.
+    // in by workers, a part each, while the rows are inflated.
     const int pitch = width * 4;
     const size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(height);
     void* pixels = SDL_malloc(bytes);
@@ -194,28 +187,40 @@ SDL_Surface* loadOpaquePngAt(const std::string& file, int width, int height, std
     dst->flags &= ~static_cast<Uint32>(SDL_PREALLOC);
     constexpr int kParts = 4;
     PagePrefault prefault(pixels, bytes, kParts);
+    // The stored rows are inflated into the picture's own memory, which is larger: fresh memory
+    // costs a page fault every 4 KiB, a good part of decoding.
+    auto* base = static_cast<uint8_t*>(pixels);
+    if (!png.decode(base, bytes)) {
+        error = png.error();
+        SDL_FreeSurface(dst);
+        return nullptr;
+    }
     // Each target pixel takes the source pixel under its centre.
     std::vector<int> column(static_cast<size_t>(width));
     for (int x = 0; x < width; ++x) {
         column[static_cast<size_t>(x)] =
-            static_cast<int>((static_cast<int64_t>(x) * 2 + 1) * reader.width() / (2 * width)) * 3;
+            static_cast<int>((static_cast<int64_t>(x) * 2 + 1) * png.width() / (2 * width)) * 3;
     }
-    std::vector<png_byte> row(static_cast<size_t>(reader.width()) * 3);
-    int read = 0;  // source rows read so far; the last one is in row
-    for (int y = 0; y < height; ++y) {
+    // From the bottom up, each picture row lies past the stored rows still to be read, which lie
+    // below it in memory; near the top, where it would not, the few rows left are set aside first.
+    const size_t rowBytes = 3 * static_cast<size_t>(png.width());
+    std::vector<uint8_t> aside;
+    for (int y = height - 1; y >= 0; --y) {
         const int sy =
-            static_cast<int>((static_cast<int64_t>(y) * 2 + 1) * reader.height() / (2 * height));
-        while (read <= sy) {
-            if (!reader.readRow(row.data())) {
-                error = reader.error();
-                SDL_FreeSurface(dst);
-                return nullptr;
+            static_cast<int>((static_cast<int64_t>(y) * 2 + 1) * png.height() / (2 * height));
+        auto* out = reinterpret_cast<Uint32*>(base + static_cast<size_t>(y) * pitch);
+        const uint8_t* row = png.row(sy);
+        if (!aside.empty()) {
+            row = aside.data() + static_cast<size_t>(sy) * rowBytes;
+        } else if (png.inPlace() && reinterpret_cast<const uint8_t*>(out) < row + rowBytes) {
+            aside.resize(static_cast<size_t>(sy + 1) * rowBytes);
+            for (int r = 0; r <= sy; ++r) {
+                std::memcpy(aside.data() + static_cast<size_t>(r) * rowBytes, png.row(r), rowBytes);
             }
-            ++read;
+            row = aside.data() + static_cast<size_t>(sy) * rowBytes;
         }
-        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
         for (int x = 0; x < width; ++x) {
-            const png_byte* p = row.data() + column[static_cast<size_t>(x)];
+            const uint8_t* p = row + column[static_cast<size_t>(x)];
             out[x] = (Uint32(p[0]) << 16) | (Uint32(p[1]) << 8) | Uint32(p[2]);
         }
     }

@@ -13,8 +13,8 @@ namespace engine {
 // otherwise. Null, with the reason in error, when it cannot be read.
 SDL_Surface* loadPng(const std::string& file, std::string& error);
 
-// An opaque picture decoded straight to width x height (nearest sampling) as RGB888, one row at a
-// time, with no full-size copy in between: for large backdrops on the first frame's path. Null
+// An opaque picture decoded straight to width x height (nearest sampling) as RGB888, inflated whole
+// by libdeflate rather than through libpng: for large backdrops on the first frame's path. Null
 // with an empty error when the file is not plain opaque colour (it has alpha, a palette or
 // interlacing) or not within a tenth of that size: load it with loadPng then.
 SDL_Surface* loadOpaquePngAt(const std::string& file, int width, int height, std::string& error);
