@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/app/X11LookupPrefetch.h"
-
 namespace engine {
 
 VideoStart::VideoStart() {
@@ -37,13 +35,12 @@ bool VideoStart::start(std::string& error) {
     if (started_) {
         return true;
     }
-    int failed = 0;
-    {
-        // The batch holds the window's atoms as well, which SDL asks for as the window opens.
-        X11LookupPrefetch prefetch;
-        failed = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
+    // The prefetch's answers serve the window's opening and first events too, until the first
+    // frame is shown and the environment comes back.
+    prefetch_.emplace();
+    const int failed = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (failed != 0) {
+        prefetch_.reset();
         error = SDL_GetError();
         return false;
     }
@@ -56,6 +53,7 @@ bool VideoStart::start(std::string& error) {
         error =
             "no window system could be reached (set DISPLAY or WAYLAND_DISPLAY, or "
             "SDL_VIDEODRIVER=offscreen to run without a window)";
+        prefetch_.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
@@ -65,6 +63,7 @@ bool VideoStart::start(std::string& error) {
 }
 
 void VideoStart::restoreEnvironment() {
+    prefetch_.reset();
     if (restored_) {
         return;
     }

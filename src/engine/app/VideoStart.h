@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/app/X11LookupPrefetch.h"
+
 namespace engine {
 
 // SDL's video, started on the thread that will run the window but apart from the window, so that
@@ -28,14 +30,16 @@ class VideoStart {
     // Starts SDL's video and events on this thread; false with the reason. A driver that shows
     // nothing (offscreen, dummy) counts as no video unless SDL_VIDEODRIVER names it.
     bool start(std::string& error);
-    // Puts the user's own variables back. Safe while other threads read the environment: it only
-    // replaces or removes entries, never moves the environment.
+    // Puts the user's own variables back, and ends the start's prefetch of X11 answers. Safe while
+    // other threads read the environment: it only replaces or removes entries, never moves the
+    // environment.
     void restoreEnvironment();
 
   private:
     std::vector<std::pair<std::string, std::optional<std::string>>> before_;
     bool restored_ = false;
     bool started_ = false;
+    std::optional<X11LookupPrefetch> prefetch_;
 };
 
 }  // namespace engine

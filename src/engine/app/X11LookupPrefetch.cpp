@@ -9,6 +9,8 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 // Xlib's own declarations, written out: its header's macros (None, Bool, Status) would reach the
 // other sources compiled together with this one.
@@ -17,6 +19,11 @@ struct _XDisplay;
 unsigned long XInternAtom(_XDisplay* display, const char* name, int onlyIfExists);
 int XQueryExtension(_XDisplay* display, const char* name, int* majorOpcode, int* firstEvent,
                     int* firstError);
+struct XModifierKeymap {
+    int max_keypermod;
+    unsigned char* modifiermap;
+};
+XModifierKeymap* XGetModifierMapping(_XDisplay* display);
 }
 
 namespace {
@@ -67,9 +74,10 @@ const char* const kSdlX11Atoms[] = {"WM_PROTOCOLS",
                                     "STRING",
                                     "XdndAware"};
 
-// The extensions SDL's X11 video looks up as it starts (the input one three times).
-const char* const kSdlX11Extensions[] = {"RANDR", "Generic Event Extension", "XInputExtension",
-                                         "XFIXES", "MIT-SCREEN-SAVER"};
+// The extensions SDL's X11 video looks up as it starts (the input one three times) and as its
+// software renderer makes the window's picture.
+const char* const kSdlX11Extensions[] = {"RANDR",  "Generic Event Extension", "XInputExtension",
+                                         "XFIXES", "MIT-SCREEN-SAVER",        "MIT-SHM"};
 
 struct ExtensionAnswer {
     bool known = false;
@@ -86,6 +94,10 @@ struct PrefetchState {
     // The display the extension answers are for, while the prefetch that asked lives.
     _XDisplay* answered = nullptr;
     ExtensionAnswer answers[std::size(kSdlX11Extensions)];
+    // The modifier keys' keycodes, which SDL reads twice each time it looks at the keyboard's
+    // state: as the video starts and on the window's first events. None when not asked.
+    int keysPerModifier = 0;
+    std::vector<unsigned char> modifierKeys;
 };
 
 PrefetchState& prefetchState() {
@@ -109,22 +121,32 @@ using QueryExtensionFn = int (*)(_XDisplay*, const char*, int*, int*, int*);
 using XcbConnectionFn = xcb_connection_t* (*)(_XDisplay*);
 using XcbQueryFn = decltype(&xcb_query_extension);
 using XcbReplyFn = decltype(&xcb_query_extension_reply);
+using XcbModifiersFn = decltype(&xcb_get_modifier_mapping);
+using XcbModifiersReplyFn = decltype(&xcb_get_modifier_mapping_reply);
+using GetModifierMappingFn = XModifierKeymap* (*)(_XDisplay*);
 
-// One round trip for everything: the extension queries go out first, and their answers are in by
-// the time the atoms' have come back. The extensions are asked through the display's own XCB
-// connection, which Xlib shares with its other users.
+// One round trip for everything: the extension and modifier queries go out first, and their
+// answers are in by the time the atoms' have come back. They are asked through the display's own
+// XCB connection, which Xlib shares with its other users.
 void sendBatch(_XDisplay* display) {
     static const auto internAtoms = nextDefinition<InternAtomsFn>("XInternAtoms");
     static const auto connectionOf = loadedDefinition<XcbConnectionFn>("XGetXCBConnection");
     static const auto query = loadedDefinition<XcbQueryFn>("xcb_query_extension");
     static const auto reply = loadedDefinition<XcbReplyFn>("xcb_query_extension_reply");
-    xcb_connection_t* connection = connectionOf != nullptr && query != nullptr && reply != nullptr
-                                       ? connectionOf(display)
-                                       : nullptr;
+    static const auto modifiers = loadedDefinition<XcbModifiersFn>("xcb_get_modifier_mapping");
+    static const auto modifiersReply =
+        loadedDefinition<XcbModifiersReplyFn>("xcb_get_modifier_mapping_reply");
+    const bool xcb = connectionOf != nullptr && query != nullptr && reply != nullptr &&
+                     modifiers != nullptr && modifiersReply != nullptr;
+    xcb_connection_t* connection = xcb ? connectionOf(display) : nullptr;
     xcb_query_extension_cookie_t cookies[std::size(kSdlX11Extensions)];
-    for (size_t i = 0; connection != nullptr && i < std::size(kSdlX11Extensions); ++i) {
-        const char* name = kSdlX11Extensions[i];
-        cookies[i] = query(connection, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_get_modifier_mapping_cookie_t modifierCookie{};
+    if (connection != nullptr) {
+        for (size_t i = 0; i < std::size(kSdlX11Extensions); ++i) {
+            const char* name = kSdlX11Extensions[i];
+            cookies[i] = query(connection, static_cast<uint16_t>(std::strlen(name)), name);
+        }
+        modifierCookie = modifiers(connection);
     }
     if (internAtoms != nullptr) {
         unsigned long atoms[std::size(kSdlX11Atoms)];
@@ -141,10 +163,21 @@ void sendBatch(_XDisplay* display) {
             std::free(r);
         }
     }
+    int keysPerModifier = 0;
+    std::vector<unsigned char> modifierKeys;
+    if (xcb_get_modifier_mapping_reply_t* r = modifiersReply(connection, modifierCookie, nullptr)) {
+        // The keycodes follow the reply's fixed part: 8 modifiers by keycodes_per_modifier.
+        const auto* keys = reinterpret_cast<const unsigned char*>(r + 1);
+        keysPerModifier = r->keycodes_per_modifier;
+        modifierKeys.assign(keys, keys + 8 * keysPerModifier);
+        std::free(r);
+    }
     PrefetchState& state = prefetchState();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.answered = display;
     std::copy(std::begin(answers), std::end(answers), std::begin(state.answers));
+    state.keysPerModifier = keysPerModifier;
+    state.modifierKeys = std::move(modifierKeys);
 }
 }  // namespace
 
@@ -191,6 +224,29 @@ extern "C" int XQueryExtension(_XDisplay* display, const char* name, int* majorO
                : 0;
 }
 
+// The caller frees the map with XFreeModifiermap, which hands both parts to free().
+extern "C" XModifierKeymap* XGetModifierMapping(_XDisplay* display) {
+    static const auto xlibGetModifierMapping =
+        nextDefinition<GetModifierMappingFn>("XGetModifierMapping");
+    {
+        PrefetchState& state = prefetchState();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (display != nullptr && display == state.answered && state.keysPerModifier > 0) {
+            auto* map = static_cast<XModifierKeymap*>(std::malloc(sizeof(XModifierKeymap)));
+            auto* keys = static_cast<unsigned char*>(std::malloc(state.modifierKeys.size()));
+            if (map != nullptr && keys != nullptr) {
+                std::memcpy(keys, state.modifierKeys.data(), state.modifierKeys.size());
+                map->max_keypermod = state.keysPerModifier;
+                map->modifiermap = keys;
+                return map;
+            }
+            std::free(map);
+            std::free(keys);
+        }
+    }
+    return xlibGetModifierMapping != nullptr ? xlibGetModifierMapping(display) : nullptr;
+}
+
 namespace engine {
 X11LookupPrefetch::X11LookupPrefetch() {
     PrefetchState& state = prefetchState();
@@ -203,6 +259,8 @@ X11LookupPrefetch::~X11LookupPrefetch() {
     std::lock_guard<std::mutex> lock(state.mutex);
     state.armed = false;
     state.answered = nullptr;
+    state.keysPerModifier = 0;
+    state.modifierKeys.clear();
 }
 }  // namespace engine
 

@@ -2,12 +2,13 @@
 
 namespace engine {
 
-// SDL's X11 video asks the X server, one round trip each, for some forty atoms and a handful of
-// extensions as it starts and opens its window, and the first frame waits for every answer.
-// While an X11LookupPrefetch lives, the program's first atom lookup on a display asks for all of
-// them in one batch: the atoms go into Xlib's own cache, so later lookups of them need no round
-// trip, and the extensions' answers are given from the batch while the prefetch lives. It changes
-// nothing but the number of round trips: every answer is the server's.
+// SDL's X11 video asks the X server, one round trip each, for some forty atoms, a handful of
+// extensions and (six times) the modifier keys as it starts, opens its window and takes the
+// window's first events, and the first frame waits for every answer. While an X11LookupPrefetch
+// lives, the program's first atom lookup on a display asks for all of them in one batch: the atoms
+// go into Xlib's own cache, so later lookups of them need no round trip, and the extensions' and
+// the modifiers' answers are given from the batch while the prefetch lives. It changes nothing but
+// the number of round trips: every answer is the server's.
 class X11LookupPrefetch {
   public:
     X11LookupPrefetch();

@@ -16,6 +16,12 @@ unsigned long XNextRequest(_XDisplay* display);
 unsigned long XInternAtom(_XDisplay* display, const char* name, int onlyIfExists);
 int XQueryExtension(_XDisplay* display, const char* name, int* majorOpcode, int* firstEvent,
                     int* firstError);
+struct XModifierKeymap {
+    int max_keypermod;
+    unsigned char* modifiermap;
+};
+XModifierKeymap* XGetModifierMapping(_XDisplay* display);
+int XFreeModifiermap(XModifierKeymap* map);
 }
 
 namespace {
@@ -111,7 +117,7 @@ TEST_F(X11LookupPrefetchTest, TheVideosExtensionsAreAnsweredFromTheBatchWhileThe
         {"RANDR", true},
         {"XInputExtension", true},
         {"XFIXES", true},
-        {"MIT-SHM", false},
+        {"MIT-SHM", true},  // the window's picture
         {"TESSAROLL-NO-SUCH-EXTENSION", false},
     };
     {
@@ -131,6 +137,40 @@ TEST_F(X11LookupPrefetchTest, TheVideosExtensionsAreAnsweredFromTheBatchWhileThe
     Extension after;
     EXPECT_TRUE(askedTheServer(video, "RANDR", after));
     EXPECT_TRUE(after.present);
+}
+
+// The modifier keys' keycodes; sets asked to whether that sent a request to the server.
+std::vector<unsigned char> modifierKeys(_XDisplay* d, bool& asked) {
+    const unsigned long before = XNextRequest(d);
+    XModifierKeymap* map = XGetModifierMapping(d);
+    asked = XNextRequest(d) != before;
+    std::vector<unsigned char> keys;
+    if (map != nullptr) {
+        keys.assign(map->modifiermap, map->modifiermap + 8 * map->max_keypermod);
+        XFreeModifiermap(map);
+    }
+    return keys;
+}
+
+TEST_F(X11LookupPrefetchTest, TheModifierKeysComeFromTheBatchWhileThePrefetchLives) {
+    _XDisplay* video = connect();
+    _XDisplay* other = connect();
+    ASSERT_NE(video, nullptr);
+    ASSERT_NE(other, nullptr);
+    bool asked = false;
+    const std::vector<unsigned char> server = modifierKeys(other, asked);
+    ASSERT_TRUE(asked);
+    ASSERT_FALSE(server.empty());
+    {
+        engine::X11LookupPrefetch prefetch;
+        XInternAtom(video, "WM_PROTOCOLS", 0);
+        for (int time = 0; time < 2; ++time) {
+            EXPECT_EQ(modifierKeys(video, asked), server);
+            EXPECT_FALSE(asked);
+        }
+    }
+    EXPECT_EQ(modifierKeys(video, asked), server);
+    EXPECT_TRUE(asked);
 }
 
 TEST_F(X11LookupPrefetchTest, OneBatchForTheFirstDisplayOnlyAndNoneUnarmed) {
