@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/app/X11AtomPrefetch.h"
+#include "engine/app/X11LookupPrefetch.h"
 
 namespace engine {
 
@@ -40,7 +40,7 @@ bool VideoStart::start(std::string& error) {
     int failed = 0;
     {
         // The batch holds the window's atoms as well, which SDL asks for as the window opens.
-        X11AtomPrefetch prefetch;
+        X11LookupPrefetch prefetch;
         failed = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
     if (failed != 0) {

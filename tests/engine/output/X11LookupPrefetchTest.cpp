@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Xvfb.h"
-#include "engine/app/X11AtomPrefetch.h"
+#include "engine/app/X11LookupPrefetch.h"
 
 // Xlib's declarations, written out as the prefetch's own source does, so that its header's macros
 // stay out of the other tests compiled together with this one.
@@ -14,11 +14,13 @@ _XDisplay* XOpenDisplay(const char* name);
 int XCloseDisplay(_XDisplay* display);
 unsigned long XNextRequest(_XDisplay* display);
 unsigned long XInternAtom(_XDisplay* display, const char* name, int onlyIfExists);
+int XQueryExtension(_XDisplay* display, const char* name, int* majorOpcode, int* firstEvent,
+                    int* firstError);
 }
 
 namespace {
 
-class X11AtomPrefetchTest : public ::testing::Test {
+class X11LookupPrefetchTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(xvfb.display().empty())
@@ -48,13 +50,13 @@ bool askedTheServer(_XDisplay* d, const char* name, unsigned long& atom) {
     return XNextRequest(d) != before;
 }
 
-TEST_F(X11AtomPrefetchTest, AfterTheFirstLookupTheVideosOtherAtomsComeFromTheCache) {
+TEST_F(X11LookupPrefetchTest, AfterTheFirstLookupTheVideosOtherAtomsComeFromTheCache) {
     _XDisplay* video = connect();
     _XDisplay* other = connect();
     ASSERT_NE(video, nullptr);
     ASSERT_NE(other, nullptr);
     {
-        engine::X11AtomPrefetch prefetch;
+        engine::X11LookupPrefetch prefetch;
         XInternAtom(video, "WM_PROTOCOLS", 0);
     }
     struct Case {
@@ -78,7 +80,60 @@ TEST_F(X11AtomPrefetchTest, AfterTheFirstLookupTheVideosOtherAtomsComeFromTheCac
     }
 }
 
-TEST_F(X11AtomPrefetchTest, OneBatchForTheFirstDisplayOnlyAndNoneUnarmed) {
+struct Extension {
+    bool present = false;
+    int majorOpcode = 0;
+    int firstEvent = 0;
+    int firstError = 0;
+    bool operator==(const Extension& o) const {
+        return present == o.present && majorOpcode == o.majorOpcode && firstEvent == o.firstEvent &&
+               firstError == o.firstError;
+    }
+};
+
+// Looks the extension up; true when that sent a request to the server.
+bool askedTheServer(_XDisplay* d, const char* name, Extension& e) {
+    const unsigned long before = XNextRequest(d);
+    e.present = XQueryExtension(d, name, &e.majorOpcode, &e.firstEvent, &e.firstError) != 0;
+    return XNextRequest(d) != before;
+}
+
+TEST_F(X11LookupPrefetchTest, TheVideosExtensionsAreAnsweredFromTheBatchWhileThePrefetchLives) {
+    _XDisplay* video = connect();
+    _XDisplay* other = connect();
+    ASSERT_NE(video, nullptr);
+    ASSERT_NE(other, nullptr);
+    struct Case {
+        const char* name;
+        bool fromBatch;
+    };
+    const Case cases[] = {
+        {"RANDR", true},
+        {"XInputExtension", true},
+        {"XFIXES", true},
+        {"MIT-SHM", false},
+        {"TESSAROLL-NO-SUCH-EXTENSION", false},
+    };
+    {
+        engine::X11LookupPrefetch prefetch;
+        XInternAtom(video, "WM_PROTOCOLS", 0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Extension batched;
+            Extension server;
+            EXPECT_EQ(askedTheServer(video, c.name, batched), !c.fromBatch);
+            EXPECT_TRUE(askedTheServer(other, c.name, server));
+            EXPECT_TRUE(batched == server);
+        }
+        Extension again;
+        EXPECT_FALSE(askedTheServer(video, "XInputExtension", again));
+    }
+    Extension after;
+    EXPECT_TRUE(askedTheServer(video, "RANDR", after));
+    EXPECT_TRUE(after.present);
+}
+
+TEST_F(X11LookupPrefetchTest, OneBatchForTheFirstDisplayOnlyAndNoneUnarmed) {
     _XDisplay* unarmed = connect();
     _XDisplay* first = connect();
     _XDisplay* second = connect();
@@ -88,7 +143,7 @@ TEST_F(X11AtomPrefetchTest, OneBatchForTheFirstDisplayOnlyAndNoneUnarmed) {
     unsigned long atom = 0;
     EXPECT_TRUE(askedTheServer(unarmed, "_NET_WM_PING", atom));
     EXPECT_TRUE(askedTheServer(unarmed, "_NET_WM_ICON", atom));
-    engine::X11AtomPrefetch prefetch;
+    engine::X11LookupPrefetch prefetch;
     // A lookup of a name only if it exists does not set the batch off.
     EXPECT_EQ(XInternAtom(first, "_MOTIF_WM_HINTS", 1), 0u);
     EXPECT_TRUE(askedTheServer(first, "_NET_WM_PID", atom));
@@ -96,11 +151,11 @@ TEST_F(X11AtomPrefetchTest, OneBatchForTheFirstDisplayOnlyAndNoneUnarmed) {
     EXPECT_TRUE(askedTheServer(second, "_NET_WM_STATE_ABOVE", atom));
 }
 
-TEST_F(X11AtomPrefetchTest, NamesTheVideoOnlyLooksForAreNotCreated) {
+TEST_F(X11LookupPrefetchTest, NamesTheVideoOnlyLooksForAreNotCreated) {
     _XDisplay* d = connect();
     ASSERT_NE(d, nullptr);
     {
-        engine::X11AtomPrefetch prefetch;
+        engine::X11LookupPrefetch prefetch;
         XInternAtom(d, "WM_PROTOCOLS", 0);
     }
     EXPECT_EQ(XInternAtom(d, "_MOTIF_WM_HINTS", 1), 0u);
