@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/ColorChannel.h"
+#include "engine/render/DirectCopy.h"
 #include "engine/render/FrameBuilder.h"
 
 namespace engine {
@@ -49,7 +50,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* picture)
     SDL_RendererInfo info;
     software_ =
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    textures_.keepLargePicturesAsPixels(software_);
+    textures_.keepPicturesAsPixels(software_);
+    if (software_) {
+        text_.copyDirectly(picture_);
+    }
 }
 
 void SdlRenderer::outputSize(int& width, int& height) const {
@@ -301,39 +305,20 @@ void SdlRenderer::drawItem(const DrawItem& item) {
     }
 }
 
-// A large opaque picture kept as pixels, copied into the window's picture exactly as the software
-// renderer copies a texture of the same size: false where that copy would not be the same (a
-// target texture is set, or the picture would be scaled, turned, cut or tinted).
+// A picture kept as pixels, copied into the window's picture exactly as the software renderer
+// copies a texture of the same size: false where that copy would not be the same (a target
+// texture is set, or the picture would be scaled, turned, cut or tinted).
 bool SdlRenderer::copyPixels(const TextureCache::Entry& entry, const DrawItem& item, Color tint,
                              float fill) {
     // The software renderer places a copy at whole pixels by dropping the fractions.
     SDL_Rect dst{static_cast<int>(item.dst.x), static_cast<int>(item.dst.y),
                  static_cast<int>(item.dst.width), static_cast<int>(item.dst.height)};
-    if (item.angle != 0.0f || fill < 1.0f || tint != Color::white() ||
-        SDL_GetRenderTarget(renderer_) != nullptr || dst.w != entry.pixels->w ||
+    if (item.angle != 0.0f || fill < 1.0f || tint != Color::white() || dst.w != entry.pixels->w ||
         dst.h != entry.pixels->h) {
         return false;
     }
-    SDL_Window* window = SDL_RenderGetWindow(renderer_);
-    SDL_Surface* target = picture_ != nullptr ? picture_
-                          : window != nullptr ? SDL_GetWindowSurface(window)
-                                              : nullptr;
-    if (target == nullptr) {
-        return false;
-    }
-    // What was asked for before this picture is drawn first, as it would be in order.
-    SDL_RenderFlush(renderer_);
-    SDL_Rect clip{0, 0, target->w, target->h};
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect asked{};
-        SDL_RenderGetClipRect(renderer_, &asked);
-        SDL_IntersectRect(&asked, &clip, &clip);
-    }
-    SDL_SetClipRect(target, &clip);
-    SDL_SetSurfaceBlendMode(entry.pixels, SDL_BLENDMODE_NONE);
-    bool copied = SDL_BlitSurface(entry.pixels, nullptr, target, &dst) == 0;
-    SDL_SetClipRect(target, nullptr);
-    return copied;
+    return copyIntoOutput(renderer_, softwareOutput(renderer_, picture_), entry.pixels, dst,
+                          !entry.opaque);
 }
 
 // A turned or mirrored picture as two textured triangles: the software renderer fills them

@@ -12,6 +12,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/ColorChannel.h"
+#include "engine/render/DirectCopy.h"
 #include "engine/render/MappedFile.h"
 
 namespace engine {
@@ -194,7 +195,7 @@ TextRenderer::~TextRenderer() {
         return;
     }
     for (auto& [key, cached] : pictures_) {
-        SDL_DestroyTexture(cached.texture);
+        release(cached);
     }
     for (auto& [key, surface] : early_) {
         SDL_FreeSurface(surface);
@@ -313,17 +314,44 @@ TextRenderer::Cached* TextRenderer::picture(const DrawItem& item, int wrapWidth)
         return nullptr;
     }
     Cached cached;
-    cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     cached.width = surface->w;
     cached.height = surface->h;
     cached.used = true;
     cached.tinted = tinted;
+    if (direct_) {
+        cached.pixels = surface;
+        return &(pictures_[key] = cached);
+    }
+    cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (cached.texture == nullptr) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
     return &(pictures_[key] = cached);
+}
+
+SDL_Texture* TextRenderer::textureOf(Cached& cached) {
+    if (cached.texture != nullptr || cached.pixels == nullptr) {
+        return cached.texture;
+    }
+    cached.texture = SDL_CreateTextureFromSurface(renderer_, cached.pixels);
+    if (cached.texture != nullptr) {
+        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(cached.pixels);
+        cached.pixels = nullptr;
+    }
+    return cached.texture;
+}
+
+void TextRenderer::release(Cached& cached) {
+    if (cached.texture != nullptr) {
+        SDL_DestroyTexture(cached.texture);
+    }
+    if (cached.pixels != nullptr) {
+        SDL_FreeSurface(cached.pixels);
+    }
+    cached = Cached{};
 }
 
 TextRenderer::Cached* TextRenderer::place(const DrawItem& item, SDL_FRect& dst) {
@@ -373,7 +401,7 @@ DrawnItem TextRenderer::area(const DrawItem& item) {
         return {};
     }
     DrawnItem drawn;
-    drawn.picture = p->texture;
+    drawn.picture = p->texture != nullptr ? static_cast<const void*>(p->texture) : p->pixels;
     PixelRect rect{dst.x, dst.y, dst.w, dst.h};
     if (item.angle == 0.0f) {
         drawn.box = coveringBox(rect, 0.0f);
@@ -397,14 +425,24 @@ void TextRenderer::draw(const DrawItem& item) {
         return;
     }
     Color tint = p->tinted ? Color::white() : item.color;
-    SDL_SetTextureColorMod(p->texture, channel(tint.r), channel(tint.g), channel(tint.b));
-    SDL_SetTextureAlphaMod(p->texture, channel(tint.a));
+    // The place is whole pixels already, as the software renderer would make it.
+    const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), p->width, p->height};
+    if (p->pixels != nullptr && item.angle == 0.0f && tint == Color::white() &&
+        copyIntoOutput(renderer_, softwareOutput(renderer_, output_), p->pixels, at, true)) {
+        return;
+    }
+    SDL_Texture* texture = textureOf(*p);
+    if (texture == nullptr) {
+        return;
+    }
+    SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(texture, channel(tint.a));
     if (item.angle == 0.0f) {
-        SDL_RenderCopyF(renderer_, p->texture, nullptr, &dst);
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     } else {
         SDL_FPoint centre{item.dst.x + item.dst.width * 0.5f - dst.x,
                           item.dst.y + item.dst.height * 0.5f - dst.y};
-        SDL_RenderCopyExF(renderer_, p->texture, nullptr, &dst, item.angle, &centre, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, item.angle, &centre, SDL_FLIP_NONE);
     }
 }
 
@@ -429,7 +467,7 @@ void TextRenderer::endFrame() {
     }
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (!it->second.used) {
-            SDL_DestroyTexture(it->second.texture);
+            release(it->second);
             it = pictures_.erase(it);
         } else {
             it->second.used = false;

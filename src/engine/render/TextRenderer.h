@@ -41,6 +41,13 @@ class TextRenderer {
     // Lets go of the pictures of texts that were not drawn since the last call.
     void endFrame();
 
+    // For the software renderer: text pictures are kept as pixels and copied straight into its
+    // output picture (`given`, or the window's), as it would copy textures of them.
+    void copyDirectly(SDL_Surface* given) {
+        direct_ = true;
+        output_ = given;
+    }
+
     // How many of the pictures drawn so far came ready from the worker (see prepareEarlyTexts).
     size_t takenAhead() const { return takenAhead_; }
 
@@ -63,6 +70,8 @@ class TextRenderer {
   private:
     struct Cached {
         SDL_Texture* texture = nullptr;
+        // For the software renderer, the picture itself until a draw needs a texture of it.
+        SDL_Surface* pixels = nullptr;
         int width = 0;
         int height = 0;
         bool used = false;
@@ -88,7 +97,13 @@ class TextRenderer {
     static SDL_Surface* render(TTF_Font* font, const DrawItem& item, int wrapWidth,
                                const SDL_Color& ink);
 
+    // The texture of a picture kept as pixels, made when a draw cannot copy the pixels.
+    SDL_Texture* textureOf(Cached& cached);
+    static void release(Cached& cached);
+
     SDL_Renderer* renderer_;
+    bool direct_ = false;
+    SDL_Surface* output_ = nullptr;
     bool ready_ = false;
     // The fonts as a worker found and opened them, regular then bold; a weight that is missing
     // takes the other's file.

@@ -183,9 +183,7 @@ TextureCache::Entry TextureCache::make(const std::string& file, const PictureSha
         entry.uniform = true;
         entry.fill = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
     }
-    constexpr long kLargePixels = 1000000;
-    if (keepLargePixels_ && entry.opaque && !entry.uniform &&
-        static_cast<long>(entry.width) * entry.height >= kLargePixels) {
+    if (keepPixels_ && !entry.uniform) {
         entry.pixels = picture.surface;
         return entry;
     }

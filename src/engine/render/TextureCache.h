@@ -23,9 +23,9 @@ class TextureCache {
   public:
     struct Entry {
         SDL_Texture* texture = nullptr;
-        // A large opaque picture kept for the software renderer as its pixels, which are copied
-        // straight into the window's picture: a texture of it would cost a fresh copy of
-        // megabytes on the first frame. Its texture is made only where a copy cannot do.
+        // A picture kept for the software renderer as its pixels, which are copied straight into
+        // the window's picture: a texture of it would cost a fresh copy of it on the first frame.
+        // Its texture is made only where a copy cannot do (it is scaled, turned or tinted).
         SDL_Surface* pixels = nullptr;
         int width = 0;
         int height = 0;
@@ -53,8 +53,8 @@ class TextureCache {
     const Entry* shaped(const std::string& file, const PictureShape& shape);
     // Starts loading, on worker threads, every picture the frame needs that is not here yet.
     void preload(const DrawList& list, bool shapedCopies);
-    // Large opaque pictures stay as pixels for the software renderer to copy (see Entry::pixels).
-    void keepLargePicturesAsPixels(bool on) { keepLargePixels_ = on; }
+    // Pictures stay as pixels for the software renderer to copy (see Entry::pixels).
+    void keepPicturesAsPixels(bool on) { keepPixels_ = on; }
     // The entry's texture, made from its pixels when it has none yet; null when it cannot be.
     SDL_Texture* textureOf(const Entry& entry, const std::string& file);
     // Takes over pictures that were asked for before this cache existed.
@@ -101,7 +101,7 @@ class TextureCache {
     long frame_ = 0;
     std::map<std::string, ShapedEntry> shaped_;
     bool madeThisFrame_ = false;
-    bool keepLargePixels_ = false;
+    bool keepPixels_ = false;
     using Sizes = std::map<std::string, std::set<std::tuple<int, int, std::string>>>;
     Sizes sizesNow_;
     Sizes sizesBefore_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "OutputFixture.h"
 #include "engine/app/ScreenCapture.h"
 #include "engine/log/Log.h"
@@ -137,6 +139,45 @@ TEST(SoftwareRender, AMissingPictureIsALogLineNotACrash) {
     Picture shot(file);
     ViewBox v{0, 0, 540, 960};
     EXPECT_TRUE(shot.at(v.px(1), v.py(2)).near(kBackground));
+}
+
+// The software renderer draws pictures and texts at their own size straight from their pixels;
+// into a target texture it draws them from textures, SDL's own way. Both come out the same.
+TEST(SoftwareRender, PicturesCopiedFromTheirPixelsLookAsTheirTexturesDraw) {
+    engine::World world(probeConfig());
+    world.loadSceneNow("Probe Scene");
+    world.find("Red")->getComponent<engine::SpriteRenderer>()->setColor({1, 1, 1, 0.5f});
+    world.stepFrames(1);
+    auto drawn = [&](bool intoTexture) {
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+        SDL_Texture* target = intoTexture ? SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888,
+                                                              SDL_TEXTUREACCESS_TARGET, 1080, 1920)
+                                          : nullptr;
+        SDL_SetRenderTarget(sdl, target);
+        std::vector<Uint32> pixels(1080 * 1920);
+        {
+            engine::SdlRenderer renderer(sdl, surface);
+            renderer.render(world);
+            // Twice: the second frame draws from what the first one kept.
+            renderer.render(world);
+        }
+        SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 1080 * 4);
+        if (target != nullptr) {
+            SDL_DestroyTexture(target);
+        }
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+        return pixels;
+    };
+    const std::vector<Uint32> copied = drawn(false);
+    const std::vector<Uint32> fromTextures = drawn(true);
+    size_t differing = 0;
+    for (size_t i = 0; i < copied.size(); ++i) {
+        differing += copied[i] != fromTextures[i] ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u);
 }
 
 }  // namespace
