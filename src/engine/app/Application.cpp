@@ -82,23 +82,25 @@ std::unique_ptr<PictureLoader> Application::preloadPictures(const World& world, 
                                                        : noGraphicsDevice();
     DrawList predicted =
         buildDrawList(world, static_cast<float>(width), static_cast<float>(height));
+    std::vector<std::pair<std::string, PictureShape>> pictures;
     std::vector<DrawItem> texts;
     for (const auto* items : {&predicted.world, &predicted.ui}) {
         for (const DrawItem& item : *items) {
             if (item.kind == DrawItem::Kind::Sprite && item.sprite != nullptr) {
                 PictureShape shape;
                 TextureCache::keyFor(item, software, shape);
-                loader->request(item.sprite->file, shape);
+                pictures.emplace_back(item.sprite->file, shape);
             } else if (item.kind == DrawItem::Kind::Text) {
                 texts.push_back(item);
             }
         }
     }
     // Texts are drawn at the window's size; of a window whose size is not known yet they would be
-    // drawn for nothing.
+    // drawn for nothing. Their worker is made first, before the pictures' workers map memory in.
     if (width > 0 && height > 0) {
         TextRenderer::prepareEarlyTexts(texts);
     }
+    loader->request(pictures);
     return loader;
 }
 

@@ -224,6 +224,26 @@ void PictureLoader::request(const std::string& file, const PictureShape& shape) 
     changed_.notify_one();
 }
 
+void PictureLoader::request(const std::vector<std::pair<std::string, PictureShape>>& pictures) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<Job> jobs;
+        for (const auto& [file, shape] : pictures) {
+            std::string k = key(file, shape);
+            if (results_.count(k) == 0) {
+                results_[k] = std::nullopt;
+                jobs.push_back({k, file, shape});
+            }
+        }
+        // The new workers wait for the lock, and then for the jobs queued below.
+        while (workers_.size() < std::min<size_t>(workerCount(), jobs.size())) {
+            workers_.emplace_back([this] { work(); });
+        }
+        queue_.insert(queue_.end(), jobs.begin(), jobs.end());
+    }
+    changed_.notify_all();
+}
+
 bool PictureLoader::requested(const std::string& k) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return results_.count(k) > 0;
