@@ -175,13 +175,14 @@ Application::Application(World& world, WindowOptions options, std::unique_ptr<Pi
     pacer_ = FramePacer(vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
     // The software renderer draws into the window's picture, megabytes of fresh shared memory;
-    // workers map it in while the first frame is prepared.
+    // workers map it in while the first frame is prepared. Four of them: the X server maps the
+    // same pages in meanwhile, and with fewer the first frame's drawing meets pages not yet in.
     SDL_Surface* picture = renderer_->software() ? SDL_GetWindowSurface(window_) : nullptr;
     if (picture != nullptr) {
         sender_ = X11PictureSender::attach(window_);
         windowPages_.mapIn(picture->pixels,
                            static_cast<size_t>(picture->pitch) * static_cast<size_t>(picture->h),
-                           2);
+                           4);
     }
     renderer_->textures().adopt(std::move(early));
     // No placeholder picture: the first frame that runs is drawn and shown at once.

@@ -11,6 +11,7 @@
 #include <X11/extensions/XShm.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -110,6 +111,9 @@ struct X11PictureSender::State {
     const void* pixels = nullptr;
     int width = 0;
     int height = 0;
+    // SDL made the window's picture anew since it was attached: a new picture of the same size
+    // may be mapped at the old one's address, so the address alone does not tell.
+    std::atomic<bool> remade{false};
 
     void detach() {
         if (image != nullptr) {
@@ -124,6 +128,7 @@ struct X11PictureSender::State {
     // takes.
     bool attach(SDL_Surface* picture) {
         detach();
+        remade = false;
         const int id = picture != nullptr ? x11::segmentAt(picture->pixels) : -1;
         if (id < 0 || picture->format->BytesPerPixel != 4) {
             return false;
@@ -176,7 +181,21 @@ struct X11PictureSender::State {
 
 X11PictureSender::X11PictureSender(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
+namespace {
+// SDL lets go of the window's picture when the window's size changes, as its software renderer
+// knows from this event; the next picture is made at the next look-up.
+int noteRemadePicture(void* data, SDL_Event* event) {
+    auto* state = static_cast<X11PictureSender::State*>(data);
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+        event->window.windowID == SDL_GetWindowID(state->window)) {
+        state->remade = true;
+    }
+    return 0;
+}
+}  // namespace
+
 X11PictureSender::~X11PictureSender() {
+    SDL_DelEventWatch(noteRemadePicture, state_.get());
     state_->detach();
     state_->x.freeGC(state_->display, state_->gc);
 }
@@ -210,6 +229,7 @@ std::unique_ptr<X11PictureSender> X11PictureSender::attach(SDL_Window* window) {
         state->x.freeGC(state->display, state->gc);
         return nullptr;
     }
+    SDL_AddEventWatch(noteRemadePicture, state.get());
     return std::unique_ptr<X11PictureSender>(new X11PictureSender(std::move(state)));
 }
 
@@ -219,7 +239,8 @@ bool X11PictureSender::send(const SDL_Rect* rects, int count) {
     if (picture == nullptr) {
         return false;
     }
-    if ((picture->pixels != s.pixels || picture->w != s.width || picture->h != s.height) &&
+    if ((s.remade || picture->pixels != s.pixels || picture->w != s.width ||
+         picture->h != s.height) &&
         !s.attach(picture)) {
         return false;
     }

@@ -99,6 +99,12 @@ TEST_F(X11PictureSenderTest, TheServerShowsEveryFrameAsDrawnThroughTheGamesOwnAt
          [](engine::World& w, engine::Application&) {
              w.find("Red")->transform().setPosition({0.8f, -1.5f, 0});
          }},
+        {"the window grows and shrinks back at once, its picture made anew at its old size",
+         [](engine::World& w, engine::Application& a) {
+             SDL_SetWindowSize(a.window(), 640, 1040);
+             SDL_SetWindowSize(a.window(), 600, 1000);
+             w.find("Red")->transform().setPosition({-0.8f, 1.5f, 0});
+         }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
