@@ -18,6 +18,7 @@
 #endif
 
 #include "engine/app/VideoStart.h"
+#include "engine/app/X11PictureSender.h"
 #include "engine/log/Log.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/PictureLoader.h"
@@ -81,23 +82,25 @@ std::unique_ptr<PictureLoader> Application::preloadPictures(const World& world, 
                                                        : noGraphicsDevice();
     DrawList predicted =
         buildDrawList(world, static_cast<float>(width), static_cast<float>(height));
+    std::vector<std::pair<std::string, PictureShape>> pictures;
     std::vector<DrawItem> texts;
     for (const auto* items : {&predicted.world, &predicted.ui}) {
         for (const DrawItem& item : *items) {
             if (item.kind == DrawItem::Kind::Sprite && item.sprite != nullptr) {
                 PictureShape shape;
                 TextureCache::keyFor(item, software, shape);
-                loader->request(item.sprite->file, shape);
+                pictures.emplace_back(item.sprite->file, shape);
             } else if (item.kind == DrawItem::Kind::Text) {
                 texts.push_back(item);
             }
         }
     }
     // Texts are drawn at the window's size; of a window whose size is not known yet they would be
-    // drawn for nothing.
+    // drawn for nothing. Their worker is made first, before the pictures' workers map memory in.
     if (width > 0 && height > 0) {
         TextRenderer::prepareEarlyTexts(texts);
     }
+    loader->request(pictures);
     return loader;
 }
 
@@ -172,12 +175,14 @@ Application::Application(World& world, WindowOptions options, std::unique_ptr<Pi
     pacer_ = FramePacer(vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
     // The software renderer draws into the window's picture, megabytes of fresh shared memory;
-    // workers map it in while the first frame is prepared.
+    // workers map it in while the first frame is prepared. Four of them: the X server maps the
+    // same pages in meanwhile, and with fewer the first frame's drawing meets pages not yet in.
     SDL_Surface* picture = renderer_->software() ? SDL_GetWindowSurface(window_) : nullptr;
     if (picture != nullptr) {
+        sender_ = X11PictureSender::attach(window_);
         windowPages_.mapIn(picture->pixels,
                            static_cast<size_t>(picture->pitch) * static_cast<size_t>(picture->h),
-                           2);
+                           4);
     }
     renderer_->textures().adopt(std::move(early));
     // No placeholder picture: the first frame that runs is drawn and shown at once.
@@ -213,6 +218,7 @@ void Application::openWindow() {
 
 Application::~Application() {
     ScreenCapture::uninstall(world_, this);
+    sender_.reset();
     renderer_.reset();
     SDL_DestroyRenderer(sdlRenderer_);
     SDL_DestroyWindow(window_);
@@ -365,7 +371,13 @@ bool Application::runFrame() {
         elapsed = catchUpAfterWait(elapsed);
     }
     bool keepRunning = true;
-    pollEvents(keepRunning);
+    // The first frame is drawn before the window's first events are read: reading them waits for
+    // the X server, which meanwhile maps the window's picture in for the sender. They are read by
+    // the next frame, which redraws whatever they change.
+    if (sender_ == nullptr || ranFrames_ > 0) {
+        pollEvents(keepRunning);
+    }
+    ++ranFrames_;
     if (!keepRunning || world_.quitRequested()) {
         return false;
     }
@@ -398,7 +410,7 @@ bool Application::runFrame() {
         mustRedraw_ = false;
         ++framesPresented_;
     } else if (stillFrames_ + 1 == kStillFrames && renderer_->settle(std::move(list))) {
-        SDL_RenderPresent(sdlRenderer_);
+        presentWhole();
         draw = true;
     }
     stats_.add(
@@ -419,9 +431,24 @@ bool Application::runFrame() {
     return true;
 }
 
+void Application::presentWhole() {
+    // The software renderer's present sends the window's picture SDL's way; the sender does the
+    // same through its own attachment.
+    if (sender_ != nullptr) {
+        SDL_RenderFlush(sdlRenderer_);
+        SDL_Surface* picture = SDL_GetWindowSurface(window_);
+        SDL_Rect all{0, 0, picture != nullptr ? picture->w : 0,
+                     picture != nullptr ? picture->h : 0};
+        if (picture != nullptr && sender_->send(&all, 1)) {
+            return;
+        }
+    }
+    SDL_RenderPresent(sdlRenderer_);
+}
+
 void Application::present(bool whole, const std::vector<PixelBox>& boxes) {
     if (whole) {
-        SDL_RenderPresent(sdlRenderer_);
+        presentWhole();
         return;
     }
     // The software renderer draws into the window's own picture; sending only the parts that
@@ -434,6 +461,9 @@ void Application::present(bool whole, const std::vector<PixelBox>& boxes) {
     rects.reserve(boxes.size());
     for (const PixelBox& b : boxes) {
         rects.push_back({b.x, b.y, b.width, b.height});
+    }
+    if (sender_ != nullptr && sender_->send(rects.data(), static_cast<int>(rects.size()))) {
+        return;
     }
     if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0) {
         SDL_RenderPresent(sdlRenderer_);
@@ -508,7 +538,7 @@ bool Application::writeScreenshot(const std::string& path, int superSize) {
         SDL_DestroyTexture(target);
     } else {
         // The window's own picture was drawn over, so present it as the frame it is.
-        SDL_RenderPresent(sdlRenderer_);
+        presentWhole();
         mustRedraw_ = true;
     }
     std::string error = SDL_GetError();

@@ -22,6 +22,8 @@ struct SDL_Renderer;
 
 namespace engine {
 
+class X11PictureSender;
+
 class SdlRenderer;
 class World;
 
@@ -86,6 +88,9 @@ class Application final : public ScreenCapture {
     const FrameStats& stats() const { return stats_; }
     bool presentedFrame() const { return framesPresented_ > 0; }
     SDL_Window* window() const { return window_; }
+    // Whether the window's picture goes to the X server through the game's own attachment (see
+    // X11PictureSender) rather than SDL's.
+    bool sendsPictureItself() const { return sender_ != nullptr; }
     bool fullscreen() const;
     void setFullscreen(bool on);
     std::string rendererName() const;
@@ -108,6 +113,7 @@ class Application final : public ScreenCapture {
     double catchUpAfterWait(double elapsed);
     // Shows the frame just drawn: the parts drawn, or the whole window when whole is set.
     void present(bool whole, const std::vector<PixelBox>& boxes);
+    void presentWhole();
 
     World& world_;
     WindowOptions options_;
@@ -115,6 +121,8 @@ class Application final : public ScreenCapture {
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     PagePrefault windowPages_;
+    // Sends the software renderer's window picture to an X server; null elsewhere.
+    std::unique_ptr<X11PictureSender> sender_;
     InputEvents inputEvents_;
     FramePacer pacer_;
     FrameStats stats_;
@@ -135,6 +143,7 @@ class Application final : public ScreenCapture {
     int windowedWidth_ = 0;
     int windowedHeight_ = 0;
     long framesPresented_ = 0;
+    long ranFrames_ = 0;
     std::vector<Shot> shots_;
 };
 

@@ -50,7 +50,9 @@ Collider2D* colliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
 
-// A layer outside the matrix meets every other, as layersCollide has it.
+// A fixture carries its object's layer in Box2D's group index, which only Box2D's own contact
+// filter reads, and ours replaces it. A layer outside the matrix meets every other, as
+// layersCollide has it.
 int16 fixtureLayer(int layer) {
     return layer >= 0 && layer < PhysicsWorld::kLayers ? static_cast<int16>(layer) : int16(-1);
 }

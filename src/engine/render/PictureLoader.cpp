@@ -209,19 +209,28 @@ PictureLoader::~PictureLoader() {
 }
 
 void PictureLoader::request(const std::string& file, const PictureShape& shape) {
-    std::string k = key(file, shape);
+    request({{file, shape}});
+}
+
+void PictureLoader::request(const std::vector<std::pair<std::string, PictureShape>>& pictures) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (results_.count(k) > 0) {
-            return;
+        std::vector<Job> jobs;
+        for (const auto& [file, shape] : pictures) {
+            std::string k = key(file, shape);
+            if (results_.count(k) == 0) {
+                results_[k] = std::nullopt;
+                jobs.push_back({k, file, shape});
+            }
         }
-        results_[k] = std::nullopt;
-        queue_.push_back({k, file, shape});
-        if (workers_.size() < workerCount()) {
+        // A worker more for each new job, up to the count; they wait for the lock, and then for
+        // the jobs queued below.
+        for (size_t i = 0; i < jobs.size() && workers_.size() < workerCount(); ++i) {
             workers_.emplace_back([this] { work(); });
         }
+        queue_.insert(queue_.end(), jobs.begin(), jobs.end());
     }
-    changed_.notify_one();
+    changed_.notify_all();
 }
 
 bool PictureLoader::requested(const std::string& k) const {

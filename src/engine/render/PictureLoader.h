@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -48,6 +49,9 @@ class PictureLoader {
     static std::string key(const std::string& file, const PictureShape& shape);
     // Queues a picture; one already asked for is not queued twice.
     void request(const std::string& file, const PictureShape& shape);
+    // Queues pictures together: the workers they need are all made before the first starts, as
+    // making a thread waits while a running one maps fresh memory in.
+    void request(const std::vector<std::pair<std::string, PictureShape>>& pictures);
     bool requested(const std::string& key) const;
     // The queued picture, waiting for it if it is not ready; nothing if it was never asked for.
     std::optional<Picture> take(const std::string& key);
