@@ -184,7 +184,7 @@ def options_panel():
     legend_rows = [("BigBall", "Big ball: breaks through"), ("SmallBall", "Small ball"),
                    ("ThreeBall", "Three balls at once"), ("BigPaddle", "Wider paddle"),
                    ("SmallPaddle", "Narrow paddle"), ("FireBall", "Fire ball: burns bricks"),
-                   ("LaserGun", "Laser gun: tap to shoot"), ("Magnet", "Magnet: catches the ball"),
+                   ("LaserGun", "Laser gun: fires by itself"), ("Magnet", "Magnet: catches the ball"),
                    ("Speed", "Faster ball")]
     legend_children = [label("Title", "LEGEND", 96, (0, 560))]
     for i, (sprite, words) in enumerate(legend_rows):

@@ -13,15 +13,35 @@ VideoStart::VideoStart() {
     SDL_HasSSE2();
     SDL_SIMDGetAlignment();
     SDL_GetCPUCount();
-    // The window system's own screensaver control does not use D-Bus.
-    const char* const kStandIns[][2] = {
-        {"XCOMPOSEFILE", "/dev/null"},
-        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tessaroll-no-input-method"}};
-    for (const auto& [name, value] : kStandIns) {
-        const char* was = std::getenv(name);
-        before_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
-        setenv(name, value, 1);
+    // fontconfig takes its language from the locale's variables when FC_LANG does not name one;
+    // with the C locale standing in for them it is handed the user's own, as it would read it.
+    std::optional<std::string> fontLanguage;
+    if (!isSet("FC_LANG")) {
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            if (isSet(name)) {
+                fontLanguage = std::getenv(name);
+                break;
+            }
+        }
     }
+    // The window system's own screensaver control does not use D-Bus.
+    standIn("XCOMPOSEFILE", "/dev/null");
+    standIn("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tessaroll-no-input-method");
+    standIn("LC_ALL", "C");
+    if (fontLanguage) {
+        standIn("FC_LANG", fontLanguage->c_str());
+    }
+}
+
+bool VideoStart::isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+void VideoStart::standIn(const char* name, const char* value) {
+    const char* was = std::getenv(name);
+    before_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+    setenv(name, value, 1);
 }
 
 VideoStart::~VideoStart() {

@@ -1,6 +1,9 @@
 #include "engine/app/X11LookupPrefetch.h"
 
 #if defined(__linux__) && !defined(__ANDROID__)
+// Xlib's own header, so that the definitions below are checked against its declarations; its
+// macros (None, Bool, Status) are why this file is compiled alone.
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <xcb/xcb.h>
 
@@ -11,20 +14,6 @@
 #include <mutex>
 #include <utility>
 #include <vector>
-
-// Xlib's own declarations, written out: its header's macros (None, Bool, Status) would reach the
-// other sources compiled together with this one.
-extern "C" {
-struct _XDisplay;
-unsigned long XInternAtom(_XDisplay* display, const char* name, int onlyIfExists);
-int XQueryExtension(_XDisplay* display, const char* name, int* majorOpcode, int* firstEvent,
-                    int* firstError);
-struct XModifierKeymap {
-    int max_keypermod;
-    unsigned char* modifiermap;
-};
-XModifierKeymap* XGetModifierMapping(_XDisplay* display);
-}
 
 namespace {
 // The names SDL's X11 video interns while it starts, then while it opens a window. A name that
@@ -92,7 +81,7 @@ struct PrefetchState {
     // A prefetch lives and its batch has not gone out yet.
     bool armed = false;
     // The display the extension answers are for, while the prefetch that asked lives.
-    _XDisplay* answered = nullptr;
+    Display* answered = nullptr;
     ExtensionAnswer answers[std::size(kSdlX11Extensions)];
     // The modifier keys' keycodes, which SDL reads twice each time it looks at the keyboard's
     // state: as the video starts and on the window's first events. None when not asked.
@@ -115,20 +104,20 @@ Fn loadedDefinition(const char* name) {
     return reinterpret_cast<Fn>(dlsym(RTLD_DEFAULT, name));
 }
 
-using InternAtomFn = unsigned long (*)(_XDisplay*, const char*, int);
-using InternAtomsFn = int (*)(_XDisplay*, char**, int, int, unsigned long*);
-using QueryExtensionFn = int (*)(_XDisplay*, const char*, int*, int*, int*);
-using XcbConnectionFn = xcb_connection_t* (*)(_XDisplay*);
+using InternAtomFn = decltype(&XInternAtom);
+using InternAtomsFn = decltype(&XInternAtoms);
+using QueryExtensionFn = decltype(&XQueryExtension);
+using XcbConnectionFn = xcb_connection_t* (*)(Display*);
 using XcbQueryFn = decltype(&xcb_query_extension);
 using XcbReplyFn = decltype(&xcb_query_extension_reply);
 using XcbModifiersFn = decltype(&xcb_get_modifier_mapping);
 using XcbModifiersReplyFn = decltype(&xcb_get_modifier_mapping_reply);
-using GetModifierMappingFn = XModifierKeymap* (*)(_XDisplay*);
+using GetModifierMappingFn = decltype(&XGetModifierMapping);
 
 // One round trip for everything: the extension and modifier queries go out first, and their
 // answers are in by the time the atoms' have come back. They are asked through the display's own
 // XCB connection, which Xlib shares with its other users.
-void sendBatch(_XDisplay* display) {
+void sendBatch(Display* display) {
     static const auto internAtoms = nextDefinition<InternAtomsFn>("XInternAtoms");
     static const auto connectionOf = loadedDefinition<XcbConnectionFn>("XGetXCBConnection");
     static const auto query = loadedDefinition<XcbQueryFn>("xcb_query_extension");
@@ -183,7 +172,7 @@ void sendBatch(_XDisplay* display) {
 
 // These definitions come ahead of Xlib's in the program's symbol search, so SDL's lookups come
 // here first; each is answered by Xlib's own unless the prefetch already holds the answer.
-extern "C" unsigned long XInternAtom(_XDisplay* display, const char* name, int onlyIfExists) {
+extern "C" Atom XInternAtom(Display* display, const char* name, Bool onlyIfExists) {
     static const auto xlibInternAtom = nextDefinition<InternAtomFn>("XInternAtom");
     if (xlibInternAtom == nullptr) {
         return 0;
@@ -201,8 +190,8 @@ extern "C" unsigned long XInternAtom(_XDisplay* display, const char* name, int o
     return xlibInternAtom(display, name, onlyIfExists);
 }
 
-extern "C" int XQueryExtension(_XDisplay* display, const char* name, int* majorOpcode,
-                               int* firstEvent, int* firstError) {
+extern "C" Bool XQueryExtension(Display* display, const char* name, int* majorOpcode,
+                                int* firstEvent, int* firstError) {
     static const auto xlibQueryExtension = nextDefinition<QueryExtensionFn>("XQueryExtension");
     {
         PrefetchState& state = prefetchState();
@@ -225,7 +214,7 @@ extern "C" int XQueryExtension(_XDisplay* display, const char* name, int* majorO
 }
 
 // The caller frees the map with XFreeModifiermap, which hands both parts to free().
-extern "C" XModifierKeymap* XGetModifierMapping(_XDisplay* display) {
+extern "C" XModifierKeymap* XGetModifierMapping(Display* display) {
     static const auto xlibGetModifierMapping =
         nextDefinition<GetModifierMappingFn>("XGetModifierMapping");
     {

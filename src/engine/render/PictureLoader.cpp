@@ -209,19 +209,7 @@ PictureLoader::~PictureLoader() {
 }
 
 void PictureLoader::request(const std::string& file, const PictureShape& shape) {
-    std::string k = key(file, shape);
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (results_.count(k) > 0) {
-            return;
-        }
-        results_[k] = std::nullopt;
-        queue_.push_back({k, file, shape});
-        if (workers_.size() < workerCount()) {
-            workers_.emplace_back([this] { work(); });
-        }
-    }
-    changed_.notify_one();
+    request({{file, shape}});
 }
 
 void PictureLoader::request(const std::vector<std::pair<std::string, PictureShape>>& pictures) {
@@ -235,8 +223,9 @@ void PictureLoader::request(const std::vector<std::pair<std::string, PictureShap
                 jobs.push_back({k, file, shape});
             }
         }
-        // The new workers wait for the lock, and then for the jobs queued below.
-        while (workers_.size() < std::min<size_t>(workerCount(), jobs.size())) {
+        // A worker more for each new job, up to the count; they wait for the lock, and then for
+        // the jobs queued below.
+        for (size_t i = 0; i < jobs.size() && workers_.size() < workerCount(); ++i) {
             workers_.emplace_back([this] { work(); });
         }
         queue_.insert(queue_.end(), jobs.begin(), jobs.end());

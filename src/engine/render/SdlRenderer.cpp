@@ -161,16 +161,17 @@ bool SdlRenderer::settle(DrawList list) {
 void SdlRenderer::drawWhole(const DrawList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clearOutside(list);
-    // The world stays inside the view; the bars show nothing of what lies beyond it.
+    // The world and the interface stay inside the view; the bars show nothing of what lies beyond
+    // it, such as the rows of a scrolled list.
     SDL_Rect view = toRect(list.view);
     SDL_RenderSetClipRect(renderer_, &view);
     for (const DrawItem& item : list.world) {
         drawItem(item);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
     for (const DrawItem& item : list.ui) {
         drawItem(item);
     }
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 // The part of the frame inside the box, drawn as the whole frame would draw it there: only items
@@ -183,18 +184,17 @@ void SdlRenderer::drawInside(const DrawnFrame& frame, const PixelBox& box) {
     SDL_Rect view = toRect(list.view);
     PixelBox inView = box.intersected({view.x, view.y, view.w, view.h});
     if (!inView.empty()) {
-        SDL_Rect worldClip{inView.x, inView.y, inView.width, inView.height};
-        SDL_RenderSetClipRect(renderer_, &worldClip);
+        SDL_Rect viewClip{inView.x, inView.y, inView.width, inView.height};
+        SDL_RenderSetClipRect(renderer_, &viewClip);
         for (size_t i = 0; i < list.world.size(); ++i) {
             if (frame.world[i].box.overlaps(inView)) {
                 drawItem(list.world[i]);
             }
         }
-        SDL_RenderSetClipRect(renderer_, &clip);
-    }
-    for (size_t i = 0; i < list.ui.size(); ++i) {
-        if (frame.ui[i].box.overlaps(box)) {
-            drawItem(list.ui[i]);
+        for (size_t i = 0; i < list.ui.size(); ++i) {
+            if (frame.ui[i].box.overlaps(inView)) {
+                drawItem(list.ui[i]);
+            }
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);

@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiElements.h"
 
 using namespace outputtest;
 
@@ -72,6 +73,26 @@ TEST(SoftwareRender, DrawsTheProbeSceneWhereItBelongsInEveryWindowShape) {
         EXPECT_EQ(shot.height(), c.height);
         expectProbeScene(shot, c);
     }
+}
+
+// Interface elements that reach beyond the canvas, as the rows of a scrolled list do, are cut at
+// the edge of the view like the world: the bars stay black.
+TEST(SoftwareRender, TheInterfaceIsCutAtTheEdgeOfTheView) {
+    engine::World world(probeConfig());
+    world.loadSceneNow("Probe Scene");
+    world.find("Corner")->getComponent<engine::RectTransform>()->setAnchoredPosition({40, 60});
+    world.find("Title")->getComponent<engine::RectTransform>()->setAnchoredPosition({0, 100});
+    world.stepFrames(1);
+    std::string file = screenshotDir() + "/software-ui-cut.png";
+    ASSERT_TRUE(engine::renderWorldToPng(world, 800, 2000, file));
+    Picture shot(file);
+    ASSERT_TRUE(shot.loaded());
+    ViewBox v{0, 289, 800, 1422};
+    EXPECT_TRUE(shot.at(v.canvasX(140), v.canvasYFromTop(20)).near(kGreen))
+        << "the part inside the view is drawn";
+    EXPECT_TRUE(shot.at(v.canvasX(140), v.canvasYFromTop(-30)).near(kBlack))
+        << describe(shot.at(v.canvasX(140), v.canvasYFromTop(-30)));
+    EXPECT_EQ(shot.brightPixels(0, 0, 800, int(v.y) - 1), 0) << "nothing bright in the top bar";
 }
 
 TEST(SoftwareRender, TintsSpritesAndBlendsTransparentOnes) {

@@ -6,23 +6,8 @@
 #include "Xvfb.h"
 #include "engine/app/X11LookupPrefetch.h"
 
-// Xlib's declarations, written out as the prefetch's own source does, so that its header's macros
-// stay out of the other tests compiled together with this one.
-extern "C" {
-struct _XDisplay;
-_XDisplay* XOpenDisplay(const char* name);
-int XCloseDisplay(_XDisplay* display);
-unsigned long XNextRequest(_XDisplay* display);
-unsigned long XInternAtom(_XDisplay* display, const char* name, int onlyIfExists);
-int XQueryExtension(_XDisplay* display, const char* name, int* majorOpcode, int* firstEvent,
-                    int* firstError);
-struct XModifierKeymap {
-    int max_keypermod;
-    unsigned char* modifiermap;
-};
-XModifierKeymap* XGetModifierMapping(_XDisplay* display);
-int XFreeModifiermap(XModifierKeymap* map);
-}
+// Last: Xlib's macros (None, Bool, Status) would break the engine's headers.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -33,12 +18,12 @@ class X11LookupPrefetchTest : public ::testing::Test {
             << "Xvfb did not start (scripts/install-deps installs it)";
     }
     void TearDown() override {
-        for (_XDisplay* d : opened) {
+        for (Display* d : opened) {
             XCloseDisplay(d);
         }
     }
-    _XDisplay* connect() {
-        _XDisplay* d = XOpenDisplay(xvfb.display().c_str());
+    Display* connect() {
+        Display* d = XOpenDisplay(xvfb.display().c_str());
         if (d != nullptr) {
             opened.push_back(d);
         }
@@ -46,19 +31,19 @@ class X11LookupPrefetchTest : public ::testing::Test {
     }
 
     outputtest::Xvfb xvfb;
-    std::vector<_XDisplay*> opened;
+    std::vector<Display*> opened;
 };
 
 // Looks the name up, creating it if need be; true when that sent a request to the server.
-bool askedTheServer(_XDisplay* d, const char* name, unsigned long& atom) {
+bool askedTheServer(Display* d, const char* name, unsigned long& atom) {
     const unsigned long before = XNextRequest(d);
     atom = XInternAtom(d, name, 0);
     return XNextRequest(d) != before;
 }
 
 TEST_F(X11LookupPrefetchTest, AfterTheFirstLookupTheVideosOtherAtomsComeFromTheCache) {
-    _XDisplay* video = connect();
-    _XDisplay* other = connect();
+    Display* video = connect();
+    Display* other = connect();
     ASSERT_NE(video, nullptr);
     ASSERT_NE(other, nullptr);
     {
@@ -98,15 +83,15 @@ struct Extension {
 };
 
 // Looks the extension up; true when that sent a request to the server.
-bool askedTheServer(_XDisplay* d, const char* name, Extension& e) {
+bool askedTheServer(Display* d, const char* name, Extension& e) {
     const unsigned long before = XNextRequest(d);
     e.present = XQueryExtension(d, name, &e.majorOpcode, &e.firstEvent, &e.firstError) != 0;
     return XNextRequest(d) != before;
 }
 
 TEST_F(X11LookupPrefetchTest, TheVideosExtensionsAreAnsweredFromTheBatchWhileThePrefetchLives) {
-    _XDisplay* video = connect();
-    _XDisplay* other = connect();
+    Display* video = connect();
+    Display* other = connect();
     ASSERT_NE(video, nullptr);
     ASSERT_NE(other, nullptr);
     struct Case {
@@ -140,7 +125,7 @@ TEST_F(X11LookupPrefetchTest, TheVideosExtensionsAreAnsweredFromTheBatchWhileThe
 }
 
 // The modifier keys' keycodes; sets asked to whether that sent a request to the server.
-std::vector<unsigned char> modifierKeys(_XDisplay* d, bool& asked) {
+std::vector<unsigned char> modifierKeys(Display* d, bool& asked) {
     const unsigned long before = XNextRequest(d);
     XModifierKeymap* map = XGetModifierMapping(d);
     asked = XNextRequest(d) != before;
@@ -153,8 +138,8 @@ std::vector<unsigned char> modifierKeys(_XDisplay* d, bool& asked) {
 }
 
 TEST_F(X11LookupPrefetchTest, TheModifierKeysComeFromTheBatchWhileThePrefetchLives) {
-    _XDisplay* video = connect();
-    _XDisplay* other = connect();
+    Display* video = connect();
+    Display* other = connect();
     ASSERT_NE(video, nullptr);
     ASSERT_NE(other, nullptr);
     bool asked = false;
@@ -174,9 +159,9 @@ TEST_F(X11LookupPrefetchTest, TheModifierKeysComeFromTheBatchWhileThePrefetchLiv
 }
 
 TEST_F(X11LookupPrefetchTest, OneBatchForTheFirstDisplayOnlyAndNoneUnarmed) {
-    _XDisplay* unarmed = connect();
-    _XDisplay* first = connect();
-    _XDisplay* second = connect();
+    Display* unarmed = connect();
+    Display* first = connect();
+    Display* second = connect();
     ASSERT_NE(unarmed, nullptr);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
@@ -192,7 +177,7 @@ TEST_F(X11LookupPrefetchTest, OneBatchForTheFirstDisplayOnlyAndNoneUnarmed) {
 }
 
 TEST_F(X11LookupPrefetchTest, NamesTheVideoOnlyLooksForAreNotCreated) {
-    _XDisplay* d = connect();
+    Display* d = connect();
     ASSERT_NE(d, nullptr);
     {
         engine::X11LookupPrefetch prefetch;

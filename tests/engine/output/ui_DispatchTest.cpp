@@ -124,6 +124,17 @@ TEST_F(UiDispatch, TapOutsideEveryControlReachesTheGame) {
     EXPECT_EQ(game->pointer, pixelsFor(kEmpty));
 }
 
+// A button that reaches past the top of the canvas, as a scrolled list's row does, can be pressed
+// only on its part inside the view: beyond lie the bars, which show none of it.
+TEST_F(UiDispatch, ATapInTheBarsBeyondTheCanvasPressesNothing) {
+    world.find("Play")->getComponent<engine::RectTransform>()->setAnchoredPosition({0, 960});
+    tap({540, 1980});
+    EXPECT_TRUE(probe->clicks.empty());
+    EXPECT_EQ(game->presses, 1) << "the touch goes to the game instead";
+    tap({540, 1880});
+    EXPECT_EQ(probe->clicks, std::vector<std::string>{"play"});
+}
+
 TEST_F(UiDispatch, PressAndReleaseTogetherInOneFrameStillClick) {
     world.input().setPointerPosition(pixelsFor(kPlay));
     world.input().pressPointer();
