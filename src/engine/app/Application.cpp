@@ -117,6 +117,16 @@ WindowSize fitPortraitWindow(int usableWidth, int usableHeight) {
     return {std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height))};
 }
 
+std::optional<WindowSize> defaultWindowSize(bool fullscreen) {
+    SDL_Rect bounds{};
+    if ((fullscreen ? SDL_GetDisplayBounds(0, &bounds) : SDL_GetDisplayUsableBounds(0, &bounds)) !=
+            0 ||
+        bounds.w <= 0 || bounds.h <= 0) {
+        return std::nullopt;
+    }
+    return fullscreen ? WindowSize{bounds.w, bounds.h} : fitPortraitWindow(bounds.w, bounds.h);
+}
+
 Application::Application(World& world, WindowOptions options, std::unique_ptr<PictureLoader> early)
     : world_(world), options_(std::move(options)), pacer_(false) {
 #ifdef __GLIBC__
