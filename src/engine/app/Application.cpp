@@ -77,7 +77,9 @@ bool noGraphicsDevice() {
 std::unique_ptr<PictureLoader> Application::preloadPictures(const World& world, int width,
                                                             int height) {
     auto loader = std::make_unique<PictureLoader>();
-    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    // Read where SDL reads the hint from, the environment: this runs on a worker while the video
+    // starts, and SDL's own list of hints is not safe to read while another thread adds to it.
+    const char* asked = std::getenv("SDL_RENDER_DRIVER");
     bool software = asked != nullptr && *asked != '\0' ? std::strcmp(asked, "software") == 0
                                                        : noGraphicsDevice();
     DrawList predicted =
