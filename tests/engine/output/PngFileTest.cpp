@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "OutputFixture.h"
+#include "engine/render/PictureLoader.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -285,6 +286,35 @@ TEST(PngFile, ADamagedPlainPictureIsRefusedWithItsReason) {
     EXPECT_EQ(pixelAt(s, 4, 3), 0xff282828u);
     SDL_FreeSurface(s);
     fs::remove_all(dir);
+}
+
+// A large plain picture whose packed data holds more than its rows, which libpng reads with a
+// warning, shows whatever size it is drawn at: near its own size, where its rows are inflated in
+// one go, as well as at twice that size.
+TEST(PngFile, ALargePlainPictureWithDataPastItsRowsShowsAtEverySize) {
+    const fs::path file = scratch("long.png");
+    const int width = 1001;
+    const int height = 1000;
+    std::vector<Bytef> rows(static_cast<size_t>((1 + width * 3) * height) + 16, 40);
+    for (int y = 0; y < height; ++y) {
+        rows[static_cast<size_t>(y * (1 + width * 3))] = 0;
+    }
+    writeRawPng(file, width, height, rows);
+    engine::PictureLoader loader;
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        engine::PictureShape shape;
+        shape.width = width * scale;
+        shape.height = height * scale;
+        loader.request(file.string(), shape);
+        auto picture = loader.take(engine::PictureLoader::key(file.string(), shape));
+        ASSERT_TRUE(picture.has_value());
+        ASSERT_NE(picture->surface, nullptr) << picture->error;
+        EXPECT_EQ(picture->surface->w, shape.width);
+        EXPECT_EQ(pixelAt(picture->surface, 7, 5), 0xff282828u);
+        SDL_FreeSurface(picture->surface);
+    }
+    fs::remove_all(file.parent_path());
 }
 
 }  // namespace
