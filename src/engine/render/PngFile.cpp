@@ -99,7 +99,11 @@ class PngReader {
         png_read_info(png_, info_);
         const png_byte type = png_get_color_type(png_, info_);
         alpha_ = (type & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png_, info_, PNG_INFO_tRNS);
-        // Whatever the file holds becomes 8-bit RGB or RGBA.
+        // Whatever the file holds becomes 8-bit RGB, or BGRA: the byte order of the ARGB pictures
+        // the game draws from, which spares converting each one.
+        if (alpha_) {
+            png_set_bgr(png_);
+        }
         png_set_expand(png_);
         png_set_strip_16(png_);
         png_set_gray_to_rgb(png_);
@@ -137,7 +141,7 @@ SDL_Surface* loadPng(const std::string& file, std::string& error) {
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
         0, reader.width(), reader.height(), reader.alpha() ? 32 : 24,
-        reader.alpha() ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+        reader.alpha() ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGB24);
     if (surface == nullptr) {
         error = SDL_GetError();
         return nullptr;
