@@ -134,6 +134,37 @@ void onPngError(png_structp png, png_const_charp message) {
 }  // namespace
 
 SDL_Surface* loadPng(const std::string& file, std::string& error) {
+    // The game's own art is plain and quick to inflate in one go; whatever that way refuses goes
+    // to libpng, which reads some such files (with a warning) and names why for the rest.
+    MappedFile mapped(file);
+    if (mapped.ok()) {
+        PlainPng png(mapped.data(), mapped.size());
+        if (png.kind() == PlainPng::Kind::Plain && png.decode(nullptr, 0)) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+                0, png.width(), png.height(), png.alpha() ? 32 : 24,
+                png.alpha() ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGB24);
+            if (surface == nullptr) {
+                error = SDL_GetError();
+                return nullptr;
+            }
+            const size_t rowBytes = (png.alpha() ? 4 : 3) * static_cast<size_t>(png.width());
+            for (int y = 0; y < png.height(); ++y) {
+                const uint8_t* from = png.row(y);
+                auto* to = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+                if (!png.alpha()) {
+                    std::memcpy(to, from, rowBytes);
+                    continue;
+                }
+                for (size_t i = 0; i < rowBytes; i += 4) {
+                    to[i] = from[i + 2];
+                    to[i + 1] = from[i + 1];
+                    to[i + 2] = from[i];
+                    to[i + 3] = from[i + 3];
+                }
+            }
+            return surface;
+        }
+    }
     PngReader reader(file);
     if (!reader.ok()) {
         error = reader.error();
@@ -165,7 +196,7 @@ SDL_Surface* loadOpaquePngAt(const std::string& file, int width, int height, std
         return nullptr;
     }
     PlainPng png(mapped.data(), mapped.size());
-    if (png.kind() != PlainPng::Kind::Plain) {
+    if (png.kind() != PlainPng::Kind::Plain || png.alpha()) {
         error = png.kind() == PlainPng::Kind::Damaged ? png.error() : std::string();
         return nullptr;
     }
