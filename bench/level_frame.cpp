@@ -341,10 +341,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             const std::string& name = run.run_name.function_name;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                means[name] = run.GetAdjustedCPUTime();
+                times[name] = run.GetAdjustedCPUTime();
                 medians_.insert(name);
             } else if (run.run_type == Run::RT_Iteration && medians_.count(name) == 0) {
-                means[name] = run.GetAdjustedCPUTime();
+                times[name] = run.GetAdjustedCPUTime();
             }
             auto rate = run.counters.find("game_seconds_per_second");
             if (rate != run.counters.end()) {
@@ -353,7 +353,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> means;
+    std::map<std::string, double> times;  // each benchmark's median, or its only run
     std::map<std::string, double> rates;
 
   private:
@@ -379,15 +379,15 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto level = reporter.means.find("BM_LevelFrame");
-    auto raw = reporter.means.find("BM_RawBox2DFrame");
-    auto copy = reporter.means.find("BM_RawBox2DCopyFrame");
-    if (level != reporter.means.end() && copy != reporter.means.end() && copy->second > 0.0) {
+    auto level = reporter.times.find("BM_LevelFrame");
+    auto raw = reporter.times.find("BM_RawBox2DFrame");
+    auto copy = reporter.times.find("BM_RawBox2DCopyFrame");
+    if (level != reporter.times.end() && copy != reporter.times.end() && copy->second > 0.0) {
         std::printf(
             "level frame / raw Box2D copy of the level as it stood = %.2f (%.2f us vs %.2f us)\n",
             level->second / copy->second, level->second, copy->second);
     }
-    if (level != reporter.means.end() && raw != reporter.means.end() && raw->second > 0.0) {
+    if (level != reporter.times.end() && raw != reporter.times.end() && raw->second > 0.0) {
         std::printf("level frame / raw Box2D frame = %.2f (%.2f us vs %.2f us)\n",
                     level->second / raw->second, level->second, raw->second);
         std::printf("figure: full Level 3 frame / raw Box2D (time) = %.2f\n",

@@ -58,6 +58,17 @@ void printFrameStats(const engine::Application& app) {
         app.rendererName().c_str(), s.frames(), s.drawnFrames(), s.percentile(0.5),
         s.percentile(0.99), s.drawnPercentile(0.5), s.drawnPercentile(0.99));
 }
+// Whether the window opens fullscreen: as asked, else as the player left it last time.
+bool opensFullscreen(const AppOptions& options, engine::KeyValueStore& store) {
+    return options.fullscreen.value_or(store.get(kFullscreenKey).value_or("0") == "1");
+}
+
+// The sizes the window may open at when none is asked for, known once the video has started.
+struct ScreenSizes {
+    std::optional<engine::WindowSize> windowed;
+    std::optional<engine::WindowSize> fullscreen;
+};
+
 // Everything the game holds for the run, made before its window opens.
 struct StartedGame {
     std::unique_ptr<engine::LogFile> logFile;
@@ -72,11 +83,13 @@ struct StartedGame {
 };
 
 // Opens the data folder, makes the world and boots it into the first scene, then asks for that
-// scene's pictures; prints the reason and gives the exit code when the game cannot start. It runs
-// on a worker while the main thread starts the video, so it touches nothing of the window; it
-// calls argumentsGood once the data folder and the level asked for are known to be fine.
+// scene's pictures at the size the window opens at (from screen when none was asked for); prints
+// the reason and gives the exit code when the game cannot start. It runs on a worker while the
+// main thread starts the video, so it touches nothing of the window; it calls argumentsGood once
+// the data folder and the level asked for are known to be fine.
 std::optional<int> startGame(const AppOptions& options, StartedGame& game,
-                             const std::function<void()>& argumentsGood) {
+                             const std::function<void()>& argumentsGood,
+                             const std::shared_future<ScreenSizes>& screen) {
     try {
         game.folder = engine::DataFolder::prepare(options.dataDir);
         // The game's lines go to the log file of the data folder; the terminal gets the warnings.
@@ -115,9 +128,19 @@ std::optional<int> startGame(const AppOptions& options, StartedGame& game,
         std::fprintf(stderr, "tessaroll: %s\n", e.what());
         return shell::kExitCannotRun;
     }
-    // The scene's pictures decode while the window opens.
-    game.pictures = engine::Application::preloadPictures(*game.world, options.width.value_or(0),
-                                                         options.height.value_or(0));
+    // The scene's pictures decode while the window opens, made at the size they are drawn at.
+    int width = options.width.value_or(0);
+    int height = options.height.value_or(0);
+    if (width <= 0 || height <= 0) {
+        const ScreenSizes& sizes = screen.get();
+        const auto& size =
+            opensFullscreen(options, *game.store) ? sizes.fullscreen : sizes.windowed;
+        if (size) {
+            width = size->width;
+            height = size->height;
+        }
+    }
+    game.pictures = engine::Application::preloadPictures(*game.world, width, height);
     return std::nullopt;
 }
 }  // namespace
@@ -147,6 +170,8 @@ int main(int argc, char** argv) {
     engine::TextRenderer::openFontsEarly();
     StartedGame game;
     std::promise<bool> checked;
+    std::promise<ScreenSizes> screen;
+    const std::shared_future<ScreenSizes> screenSizes = screen.get_future().share();
     auto starting = std::async(std::launch::async, [&] {
         bool told = false;
         auto tell = [&](bool good) {
@@ -156,7 +181,8 @@ int main(int argc, char** argv) {
             }
         };
         try {
-            std::optional<int> failed = startGame(options, game, [&] { tell(true); });
+            std::optional<int> failed = startGame(
+                options, game, [&] { tell(true); }, screenSizes);
             tell(false);
             return failed;
         } catch (...) {
@@ -174,6 +200,13 @@ int main(int argc, char** argv) {
     if (displayNamed || checked.get_future().get()) {
         videoStarted = video.start(videoError);
     }
+    // Always answered, so the worker never waits for nothing.
+    ScreenSizes sizes;
+    if (videoStarted && (!options.width || !options.height)) {
+        sizes.windowed = engine::defaultWindowSize(false);
+        sizes.fullscreen = engine::defaultWindowSize(true);
+    }
+    screen.set_value(sizes);
     if (std::optional<int> failed = starting.get()) {
         return *failed;
     }
@@ -184,10 +217,9 @@ int main(int argc, char** argv) {
     engine::KeyValueStore& store = *game.store;
     try {
         engine::WindowOptions window;
-        window.width = options.width.value_or(0);
-        window.height = options.height.value_or(0);
-        window.fullscreen =
-            options.fullscreen.value_or(store.get(kFullscreenKey).value_or("0") == "1");
+        window.width = options.width.value_or(sizes.windowed ? sizes.windowed->width : 0);
+        window.height = options.height.value_or(sizes.windowed ? sizes.windowed->height : 0);
+        window.fullscreen = opensFullscreen(options, store);
         window.onFullscreenChanged = [&store](bool on) { rememberFullscreen(store, on); };
         if (options.fullscreen) {
             rememberFullscreen(store, *options.fullscreen);

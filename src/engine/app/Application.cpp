@@ -77,7 +77,9 @@ bool noGraphicsDevice() {
 std::unique_ptr<PictureLoader> Application::preloadPictures(const World& world, int width,
                                                             int height) {
     auto loader = std::make_unique<PictureLoader>();
-    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    // Read where SDL reads the hint from, the environment: this runs on a worker while the video
+    // starts, and SDL's own list of hints is not safe to read while another thread adds to it.
+    const char* asked = std::getenv("SDL_RENDER_DRIVER");
     bool software = asked != nullptr && *asked != '\0' ? std::strcmp(asked, "software") == 0
                                                        : noGraphicsDevice();
     DrawList predicted =
@@ -113,6 +115,16 @@ WindowSize fitPortraitWindow(int usableWidth, int usableHeight) {
         height = width * 16.0f / 9.0f;
     }
     return {std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height))};
+}
+
+std::optional<WindowSize> defaultWindowSize(bool fullscreen) {
+    SDL_Rect bounds{};
+    if ((fullscreen ? SDL_GetDisplayBounds(0, &bounds) : SDL_GetDisplayUsableBounds(0, &bounds)) !=
+            0 ||
+        bounds.w <= 0 || bounds.h <= 0) {
+        return std::nullopt;
+    }
+    return fullscreen ? WindowSize{bounds.w, bounds.h} : fitPortraitWindow(bounds.w, bounds.h);
 }
 
 Application::Application(World& world, WindowOptions options, std::unique_ptr<PictureLoader> early)

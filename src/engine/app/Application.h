@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ struct WindowSize {
 };
 // The largest 9:16 window that fits nine tenths of a screen area of that size.
 WindowSize fitPortraitWindow(int usableWidth, int usableHeight);
+// The size the window opens at when none is asked for: the screen's own in fullscreen, else the
+// largest 9:16 window in nine tenths of the screen's usable area; nothing when the screen's size
+// is unknown. Call on the video's thread, once the video has started.
+std::optional<WindowSize> defaultWindowSize(bool fullscreen);
 
 // The game's window: opens it with a renderer (accelerated where the machine has one, software
 // otherwise), feeds window events to the world's input and runs the frame loop: events, one world

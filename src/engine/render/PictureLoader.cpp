@@ -114,10 +114,13 @@ PictureLoader::Picture PictureLoader::load(const std::string& file, const Pictur
     // no difference from a scaled copy, and it is on the first frame's path.
     if (width > 0 && height > 0 && !flipX && !flipY && !tinted && width * height > 1000000) {
         picture.surface = loadOpaquePngAt(file, width, height, picture.error);
-        if (picture.surface != nullptr || !picture.error.empty()) {
-            picture.opaque = picture.surface != nullptr;
+        if (picture.surface != nullptr) {
+            picture.opaque = true;
             return picture;
         }
+        // A file the quick way refuses goes to libpng, which reads some of them (more packed data
+        // than the rows, with a warning) as it would at any other size, and names why for the rest.
+        picture.error.clear();
     }
     SDL_Surface* loaded = loadPng(file, picture.error);
     if (loaded == nullptr) {

@@ -29,8 +29,7 @@ uint8_t paethOf(int a, int b, int c) {
 
 // Undoes one row's filter in place, given the row above (null for the first row); false for a
 // filter that does not exist.
-bool unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* above, size_t bytes) {
-    constexpr size_t kPixel = 3;
+bool unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* above, size_t bytes, size_t kPixel) {
     switch (filter) {
         case 0:
             return true;
@@ -106,8 +105,9 @@ PlainPng::PlainPng(const void* file, size_t size) {
             header = true;
             const uint32_t width = plainBigEndian(data);
             const uint32_t height = plainBigEndian(data + 4);
-            const bool plain =
-                data[8] == 8 && data[9] == 2 && data[10] == 0 && data[11] == 0 && data[12] == 0;
+            const bool plain = data[8] == 8 && (data[9] == 2 || data[9] == 6) && data[10] == 0 &&
+                               data[11] == 0 && data[12] == 0;
+            channels_ = data[9] == 6 ? 4 : 3;
             if (!plain || width == 0 || height == 0 || width > kLargestPlainSide ||
                 height > kLargestPlainSide) {
                 kind_ = Kind::Other;
@@ -173,7 +173,7 @@ bool PlainPng::decode(uint8_t* into, size_t capacity) {
     const uint8_t* above = nullptr;
     for (int y = 0; y < height_; ++y) {
         uint8_t* row = rows_ + static_cast<size_t>(y) * stride();
-        if (!unfilterRow(row[0], row + 1, above, stride() - 1)) {
+        if (!unfilterRow(row[0], row + 1, above, stride() - 1, channels_)) {
             return fail("damaged PNG data (an unknown row filter)");
         }
         above = row + 1;

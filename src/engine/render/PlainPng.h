@@ -8,9 +8,10 @@
 
 namespace engine {
 
-// A PNG file of plain 8-bit RGB (no transparency, not interlaced) read from memory: inflated in one
-// go by libdeflate and unfiltered in place, several times faster than libpng's row-by-row inflate
-// through zlib. For the large backdrops on the first frame's path; anything else is left to libpng.
+// A PNG file of plain 8-bit RGB or RGBA (no palette, no transparent colour, not interlaced) read
+// from memory: inflated in one go by libdeflate and unfiltered in place, several times faster than
+// libpng's row-by-row inflate through zlib. The game's art is stored so; anything else is left to
+// libpng.
 class PlainPng {
   public:
     enum class Kind { Plain, Other, Damaged };
@@ -18,20 +19,22 @@ class PlainPng {
     // Walks the file's chunks (checking the critical ones' checksums) and reads its header.
     PlainPng(const void* file, size_t size);
 
-    // Other: a PNG that is not plain RGB, or has chunks this reader leaves to libpng.
+    // Other: a PNG that is not plain RGB or RGBA, or has chunks this reader leaves to libpng.
     Kind kind() const { return kind_; }
     const std::string& error() const { return error_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // RGBA rather than RGB.
+    bool alpha() const { return channels_ == 4; }
 
-    // The bytes of one stored row: its filter byte, then the RGB pixels.
-    size_t stride() const { return 1 + 3 * static_cast<size_t>(width_); }
+    // The bytes of one stored row: its filter byte, then the pixels.
+    size_t stride() const { return 1 + channels_ * static_cast<size_t>(width_); }
     // Inflates and unfilters the rows, into `into` when its `capacity` holds them all (stride()
     // bytes apart), else into memory of its own; false (see error) when the data is damaged.
     bool decode(uint8_t* into, size_t capacity);
     // Whether the rows were decoded into the memory decode() was given.
     bool inPlace() const { return rows_ != nullptr && ownRows_ == nullptr; }
-    // The row's RGB bytes, once decoded.
+    // The row's RGB or RGBA bytes, once decoded.
     const uint8_t* row(int y) const { return rows_ + static_cast<size_t>(y) * stride() + 1; }
 
   private:
@@ -41,6 +44,7 @@ class PlainPng {
     std::string error_;
     int width_ = 0;
     int height_ = 0;
+    size_t channels_ = 3;
     struct Span {
         const uint8_t* data;
         size_t size;

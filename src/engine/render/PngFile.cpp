@@ -99,7 +99,11 @@ class PngReader {
         png_read_info(png_, info_);
         const png_byte type = png_get_color_type(png_, info_);
         alpha_ = (type & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png_, info_, PNG_INFO_tRNS);
-        // Whatever the file holds becomes 8-bit RGB or RGBA.
+        // Whatever the file holds becomes 8-bit RGB, or BGRA: the byte order of the ARGB pictures
+        // the game draws from, which spares converting each one.
+        if (alpha_) {
+            png_set_bgr(png_);
+        }
         png_set_expand(png_);
         png_set_strip_16(png_);
         png_set_gray_to_rgb(png_);
@@ -130,6 +134,37 @@ void onPngError(png_structp png, png_const_charp message) {
 }  // namespace
 
 SDL_Surface* loadPng(const std::string& file, std::string& error) {
+    // The game's own art is plain and quick to inflate in one go; whatever that way refuses goes
+    // to libpng, which reads some such files (with a warning) and names why for the rest.
+    MappedFile mapped(file);
+    if (mapped.ok()) {
+        PlainPng png(mapped.data(), mapped.size());
+        if (png.kind() == PlainPng::Kind::Plain && png.decode(nullptr, 0)) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+                0, png.width(), png.height(), png.alpha() ? 32 : 24,
+                png.alpha() ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGB24);
+            if (surface == nullptr) {
+                error = SDL_GetError();
+                return nullptr;
+            }
+            const size_t rowBytes = (png.alpha() ? 4 : 3) * static_cast<size_t>(png.width());
+            for (int y = 0; y < png.height(); ++y) {
+                const uint8_t* from = png.row(y);
+                auto* to = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+                if (!png.alpha()) {
+                    std::memcpy(to, from, rowBytes);
+                    continue;
+                }
+                for (size_t i = 0; i < rowBytes; i += 4) {
+                    to[i] = from[i + 2];
+                    to[i + 1] = from[i + 1];
+                    to[i + 2] = from[i];
+                    to[i + 3] = from[i + 3];
+                }
+            }
+            return surface;
+        }
+    }
     PngReader reader(file);
     if (!reader.ok()) {
         error = reader.error();
@@ -137,7 +172,7 @@ SDL_Surface* loadPng(const std::string& file, std::string& error) {
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
         0, reader.width(), reader.height(), reader.alpha() ? 32 : 24,
-        reader.alpha() ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+        reader.alpha() ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGB24);
     if (surface == nullptr) {
         error = SDL_GetError();
         return nullptr;
@@ -161,7 +196,7 @@ SDL_Surface* loadOpaquePngAt(const std::string& file, int width, int height, std
         return nullptr;
     }
     PlainPng png(mapped.data(), mapped.size());
-    if (png.kind() != PlainPng::Kind::Plain) {
+    if (png.kind() != PlainPng::Kind::Plain || png.alpha()) {
         error = png.kind() == PlainPng::Kind::Damaged ? png.error() : std::string();
         return nullptr;
     }

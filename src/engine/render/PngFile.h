@@ -9,8 +9,9 @@ namespace engine {
 // Pictures are PNG files; libpng reads and writes them straight to and from SDL surfaces, so the
 // game loads no general image library (and its many codecs) at start.
 
-// A decoded picture: RGB24 when the file has no alpha (nor a transparent colour), RGBA32
-// otherwise. Null, with the reason in error, when it cannot be read.
+// A decoded picture: RGB24 when the file has no alpha (nor a transparent colour), BGRA32 (bytes
+// blue, green, red, alpha: ARGB8888 on this machine's byte order) otherwise. Null, with the reason
+// in error, when it cannot be read.
 SDL_Surface* loadPng(const std::string& file, std::string& error);
 
 // An opaque picture decoded straight to width x height (nearest sampling) as RGB888, inflated whole

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "OutputFixture.h"
+#include "Xvfb.h"
+#include "engine/app/Application.h"
 
 using namespace outputtest;
 
@@ -56,6 +58,26 @@ TEST(PictureLoader, PicturesAskedForTogetherAreEachDecodedInTheirShape) {
         SDL_FreeSurface(picture->surface);
         // Taken once: a second take finds nothing.
         EXPECT_FALSE(loader.take(key).has_value());
+    }
+}
+
+// The first frame's pictures are asked for before the window opens, in the shape the renderer the
+// user named will draw them from: the software renderer draws scaled sprites from copies made at
+// their drawn size, a GPU renderer scales the picture itself.
+TEST(PictureLoader, TheFirstFramesPicturesAreAskedForAsTheNamedRendererDrawsThem) {
+    engine::World world(probeConfig());
+    world.loadSceneNow("Probe Scene");
+    const std::string red = ProbeAssets::get().dir() + "/Probe/red.png";
+    struct Case {
+        const char* driver;
+        bool ownSize;
+    };
+    for (const Case& c : {Case{"software", false}, Case{"opengl", true}}) {
+        SCOPED_TRACE(c.driver);
+        EnvironmentValue driver("SDL_RENDER_DRIVER", c.driver);
+        std::unique_ptr<engine::PictureLoader> loader =
+            engine::Application::preloadPictures(world, 1080, 1920);
+        EXPECT_EQ(loader->requested(red), c.ownSize);
     }
 }
 

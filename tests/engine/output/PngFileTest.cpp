@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "OutputFixture.h"
+#include "engine/render/PictureLoader.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -109,15 +110,15 @@ TEST(PngFile, NamesWhyAFileCannotBeRead) {
 // A picture of noise and gradients, so every row filter has something to predict, written by
 // libpng with the filter asked for (and its data cut into IDAT chunks of `chunk` bytes).
 void writeRgbWithFilter(const fs::path& file, int width, int height, int filters, size_t chunk,
-                        bool transparentColour = false) {
-    std::vector<png_byte> rgb(static_cast<size_t>(width * height * 3));
+                        bool transparentColour = false, size_t channels = 3) {
+    std::vector<png_byte> rgb(static_cast<size_t>(width * height) * channels);
     unsigned seed = 12345;
     for (size_t i = 0; i < rgb.size(); ++i) {
         seed = seed * 1103515245u + 12345u;
-        const size_t pixel = i / 3;
-        rgb[i] = static_cast<png_byte>(i % 3 == 0   ? (seed >> 16) & 0xff
-                                       : i % 3 == 1 ? pixel % static_cast<size_t>(width)
-                                                    : pixel / static_cast<size_t>(width));
+        const size_t pixel = i / channels;
+        rgb[i] = static_cast<png_byte>(i % channels == 1   ? pixel % static_cast<size_t>(width)
+                                       : i % channels == 2 ? pixel / static_cast<size_t>(width)
+                                                           : (seed >> 16) & 0xff);
     }
     FILE* out = std::fopen(file.string().c_str(), "wb");
     ASSERT_NE(out, nullptr);
@@ -125,8 +126,8 @@ void writeRgbWithFilter(const fs::path& file, int width, int height, int filters
     png_infop info = png_create_info_struct(png);
     png_init_io(png, out);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(png, 0, filters);
     png_set_compression_buffer_size(png, chunk);
     if (transparentColour) {
@@ -135,11 +136,39 @@ void writeRgbWithFilter(const fs::path& file, int width, int height, int filters
     }
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
-        png_write_row(png, rgb.data() + static_cast<size_t>(y * width * 3));
+        png_write_row(png, rgb.data() + static_cast<size_t>(y * width) * channels);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(out);
+}
+
+// The file's pixels as libpng's own simple reader gives them, as ARGB values.
+std::vector<Uint32> libpngPixels(const fs::path& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<Uint32> pixels;
+    if (png_image_begin_read_from_file(&image, file.string().c_str()) == 0) {
+        return pixels;
+    }
+    image.format = PNG_FORMAT_BGRA;  // ARGB values in this machine's byte order
+    pixels.resize(static_cast<size_t>(image.width) * image.height);
+    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+        pixels.clear();
+    }
+    return pixels;
+}
+
+std::vector<Uint32> argbPixels(SDL_Surface* s) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    std::vector<Uint32> pixels;
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          y * argb->pitch);
+        pixels.insert(pixels.end(), row, row + argb->w);
+    }
+    SDL_FreeSurface(argb);
+    return pixels;
 }
 
 TEST(PngFile, APlainPictureDecodesAsLibpngDecodesItWhateverItsRowFiltersAndSize) {
@@ -164,12 +193,13 @@ TEST(PngFile, APlainPictureDecodesAsLibpngDecodesItWhateverItsRowFiltersAndSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeRgbWithFilter(file, 67, 41, c.filters, c.chunk);
+        const std::vector<Uint32> ref = libpngPixels(file);
+        ASSERT_EQ(ref.size(), 67u * 41u);
         std::string error;
         SDL_Surface* stored = engine::loadPng(file.string(), error);
         ASSERT_NE(stored, nullptr) << error;
-        SDL_Surface* reference = SDL_ConvertSurfaceFormat(stored, SDL_PIXELFORMAT_ARGB8888, 0);
+        EXPECT_EQ(argbPixels(stored), ref);
         SDL_FreeSurface(stored);
-        const auto* ref = static_cast<const Uint32*>(reference->pixels);
         for (const auto& size : sizes) {
             SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
             SDL_Surface* plain = engine::loadOpaquePngAt(file.string(), size[0], size[1], error);
@@ -181,7 +211,7 @@ TEST(PngFile, APlainPictureDecodesAsLibpngDecodesItWhateverItsRowFiltersAndSize)
                 const int sy = (2 * y + 1) * 41 / (2 * size[1]);
                 for (int x = 0; x < size[0]; ++x) {
                     const int sx = (2 * x + 1) * 67 / (2 * size[0]);
-                    const Uint32 want = ref[sy * reference->pitch / 4 + sx];
+                    const Uint32 want = ref[static_cast<size_t>(sy * 67 + sx)];
                     differing +=
                         static_cast<const Uint32*>(got->pixels)[y * got->pitch / 4 + x] != want ? 1
                                                                                                 : 0;
@@ -190,7 +220,14 @@ TEST(PngFile, APlainPictureDecodesAsLibpngDecodesItWhateverItsRowFiltersAndSize)
             EXPECT_EQ(differing, 0);
             SDL_FreeSurface(got);
         }
-        SDL_FreeSurface(reference);
+        // With alpha it decodes as libpng decodes it too, and is no opaque backdrop.
+        writeRgbWithFilter(file, 67, 41, c.filters, c.chunk, false, 4);
+        SDL_Surface* withAlpha = engine::loadPng(file.string(), error);
+        ASSERT_NE(withAlpha, nullptr) << error;
+        EXPECT_EQ(argbPixels(withAlpha), libpngPixels(file));
+        SDL_FreeSurface(withAlpha);
+        EXPECT_EQ(engine::loadOpaquePngAt(file.string(), 67, 41, error), nullptr);
+        EXPECT_TRUE(error.empty()) << error;
     }
     // A transparent colour makes it no plain opaque backdrop: it is left to the general path.
     writeRgbWithFilter(file, 67, 41, PNG_ALL_FILTERS, 8192, true);
@@ -285,6 +322,35 @@ TEST(PngFile, ADamagedPlainPictureIsRefusedWithItsReason) {
     EXPECT_EQ(pixelAt(s, 4, 3), 0xff282828u);
     SDL_FreeSurface(s);
     fs::remove_all(dir);
+}
+
+// A large plain picture whose packed data holds more than its rows, which libpng reads with a
+// warning, shows whatever size it is drawn at: near its own size, where its rows are inflated in
+// one go, as well as at twice that size.
+TEST(PngFile, ALargePlainPictureWithDataPastItsRowsShowsAtEverySize) {
+    const fs::path file = scratch("long.png");
+    const int width = 1001;
+    const int height = 1000;
+    std::vector<Bytef> rows(static_cast<size_t>((1 + width * 3) * height) + 16, 40);
+    for (int y = 0; y < height; ++y) {
+        rows[static_cast<size_t>(y * (1 + width * 3))] = 0;
+    }
+    writeRawPng(file, width, height, rows);
+    engine::PictureLoader loader;
+    for (const int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        engine::PictureShape shape;
+        shape.width = width * scale;
+        shape.height = height * scale;
+        loader.request(file.string(), shape);
+        auto picture = loader.take(engine::PictureLoader::key(file.string(), shape));
+        ASSERT_TRUE(picture.has_value());
+        ASSERT_NE(picture->surface, nullptr) << picture->error;
+        EXPECT_EQ(picture->surface->w, shape.width);
+        EXPECT_EQ(pixelAt(picture->surface, 7, 5), 0xff282828u);
+        SDL_FreeSurface(picture->surface);
+    }
+    fs::remove_all(file.parent_path());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "OutputFixture.h"
@@ -137,6 +138,33 @@ TEST_F(XvfbWindowTest, ThePointerOverASpriteMapsToThatSpritesWorldX) {
     float onePixel = 1.0f / app.layout().pixelsPerUnit();
     EXPECT_NEAR(underPointer.x, world.find("Red")->transform().position().x, onePixel);
     EXPECT_NEAR(underPointer.y, world.find("Red")->transform().position().y, onePixel);
+}
+
+// The window's size when none is asked for is known as soon as the video starts, before the
+// window opens, so the first frame's pictures can be made at the size they are drawn at; the
+// window then opens at that size.
+TEST_F(XvfbWindowTest, TheDefaultWindowSizeIsKnownBeforeTheWindowOpens) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    std::optional<engine::WindowSize> windowed = engine::defaultWindowSize(false);
+    std::optional<engine::WindowSize> whole = engine::defaultWindowSize(true);
+    ASSERT_TRUE(windowed.has_value());
+    ASSERT_TRUE(whole.has_value());
+    // The test display is 1920 x 2048 with no panels: nine tenths of its height, in 9:16.
+    engine::WindowSize fitted = engine::fitPortraitWindow(1920, 2048);
+    EXPECT_EQ(windowed->width, fitted.width);
+    EXPECT_EQ(windowed->height, fitted.height);
+    EXPECT_EQ(whole->width, 1920);
+    EXPECT_EQ(whole->height, 2048);
+    {
+        engine::World world(probeConfig());
+        engine::WindowOptions o = options(0, 0);
+        engine::Application app(world, o);
+        world.loadSceneNow("Probe Scene");
+        ASSERT_TRUE(app.runFrame());
+        EXPECT_EQ(app.layout().outputWidth(), static_cast<float>(windowed->width));
+        EXPECT_EQ(app.layout().outputHeight(), static_cast<float>(windowed->height));
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
