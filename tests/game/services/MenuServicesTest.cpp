@@ -5,6 +5,7 @@
 #include "RecordingShareSheet.h"
 #include "SceneFolder.h"
 #include "engine/services/Services.h"
+#include "engine/ui/RectLayout.h"
 #include "game/menus/MenuWorld.h"
 #include "game/menus/OptionsHandler.h"
 
@@ -85,6 +86,33 @@ TEST_F(MenuServicesTest, AWonLevelsResultCardSharesAPictureOfTheScore) {
     EXPECT_EQ(sheet.requests[0].text, "Can you beat my score?");
     EXPECT_TRUE(std::filesystem::exists(folder.file("screenshot.png")));
     EXPECT_FALSE(overlay.activeSelf());
+}
+
+// The banner drawn over the shared picture sits between the level's top line of texts and its
+// result card, cutting neither.
+TEST_F(MenuServicesTest, TheSharedPicturesBannerCoversNeitherTheLevelsTextsNorItsResultCard) {
+    open("Level 1");
+    menu->step();
+    engine::GameObject* banner = menu->obj("ShareCanvas").transform().find("Banner");
+    ASSERT_NE(banner, nullptr);
+    std::optional<engine::UiRect> b = engine::canvasRect(*banner);
+    ASSERT_TRUE(b.has_value());
+    engine::Transform& hud = menu->obj("HUD").transform();
+    const std::pair<const char*, engine::GameObject*> others[] = {
+        {"Progress", hud.find("Progress")},
+        {"Score", hud.find("Score")},
+        {"Lives", hud.find("Lives")},
+        {"PauseButton", &menu->obj("PauseButton")},
+        {"Card", menu->obj("ResultControls").transform().find("Card")},
+    };
+    for (const auto& [name, other] : others) {
+        ASSERT_NE(other, nullptr) << name;
+        std::optional<engine::UiRect> o = engine::canvasRect(*other);
+        ASSERT_TRUE(o.has_value()) << name;
+        bool apart = b->max().y <= o->min().y || o->max().y <= b->min().y ||
+                     b->max().x <= o->min().x || o->max().x <= b->min().x;
+        EXPECT_TRUE(apart) << "the banner covers part of " << name;
+    }
 }
 
 }  // namespace
