@@ -27,15 +27,16 @@ uint8_t paethOf(int a, int b, int c) {
     return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
-// Undoes one row's filter in place, given the row above (null for the first row); false for a
-// filter that does not exist.
-bool unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* above, size_t bytes, size_t kPixel) {
+// Undoes one row's filter in place, given the row above (null for the first row) and the bytes of
+// a pixel, the distance the filters predict from; false for a filter that does not exist.
+bool unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* above, size_t bytes,
+                 size_t pixelBytes) {
     switch (filter) {
         case 0:
             return true;
         case 1:
-            for (size_t i = kPixel; i < bytes; ++i) {
-                row[i] = static_cast<uint8_t>(row[i] + row[i - kPixel]);
+            for (size_t i = pixelBytes; i < bytes; ++i) {
+                row[i] = static_cast<uint8_t>(row[i] + row[i - pixelBytes]);
             }
             return true;
         case 2:
@@ -45,16 +46,16 @@ bool unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* above, size_t byte
             return true;
         case 3:
             for (size_t i = 0; i < bytes; ++i) {
-                const int left = i >= kPixel ? row[i - kPixel] : 0;
+                const int left = i >= pixelBytes ? row[i - pixelBytes] : 0;
                 const int up = above != nullptr ? above[i] : 0;
                 row[i] = static_cast<uint8_t>(row[i] + ((left + up) >> 1));
             }
             return true;
         case 4:
             for (size_t i = 0; i < bytes; ++i) {
-                const int left = i >= kPixel ? row[i - kPixel] : 0;
+                const int left = i >= pixelBytes ? row[i - pixelBytes] : 0;
                 const int up = above != nullptr ? above[i] : 0;
-                const int corner = above != nullptr && i >= kPixel ? above[i - kPixel] : 0;
+                const int corner = above != nullptr && i >= pixelBytes ? above[i - pixelBytes] : 0;
                 row[i] = static_cast<uint8_t>(row[i] + paethOf(left, up, corner));
             }
             return true;
