@@ -206,14 +206,14 @@ Application::Application(World& world, WindowOptions options, std::unique_ptr<Pi
 
 void Application::openWindow() {
     if (options_.width <= 0 || options_.height <= 0) {
-        SDL_Rect usable{0, 0, 540, 960};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        std::optional<WindowSize> size = defaultWindowSize(false);
+        if (!size) {
             Log::write(std::string("app: the screen's size is unknown (") + SDL_GetError() +
-                       "); the window opens at 540x960");
+                       "); the window opens as on a 540x960 screen");
+            size = fitPortraitWindow(540, 960);
         }
-        WindowSize size = fitPortraitWindow(usable.w, usable.h);
-        options_.width = size.width;
-        options_.height = size.height;
+        options_.width = size->width;
+        options_.height = size->height;
     }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options_.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                    (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
