@@ -7,33 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "Xvfb.h"
+
 namespace {
-
-// Sets or clears a variable for one test and puts the user's value back afterwards.
-class VariableForTest {
-  public:
-    VariableForTest(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~VariableForTest() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 std::optional<std::string> variable(const char* name) {
     const char* value = std::getenv(name);
@@ -57,10 +33,10 @@ TEST(VideoStart, TheCLocaleStandsInWhileFontconfigKeepsTheUsersLanguage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.lang ? c.lang : "-") + " " + (c.lcAll ? c.lcAll : "-"));
-        VariableForTest fcLang("FC_LANG", c.fcLang);
-        VariableForTest lcAll("LC_ALL", c.lcAll);
-        VariableForTest lcCtype("LC_CTYPE", c.lcCtype);
-        VariableForTest lang("LANG", c.lang);
+        outputtest::EnvironmentValue fcLang("FC_LANG", c.fcLang);
+        outputtest::EnvironmentValue lcAll("LC_ALL", c.lcAll);
+        outputtest::EnvironmentValue lcCtype("LC_CTYPE", c.lcCtype);
+        outputtest::EnvironmentValue lang("LANG", c.lang);
         {
             engine::VideoStart video;
             EXPECT_EQ(variable("LC_ALL"), std::optional<std::string>("C"));
@@ -79,8 +55,8 @@ TEST(VideoStart, TheCLocaleStandsInWhileFontconfigKeepsTheUsersLanguage) {
 // SDL sets the process's locale from the environment while it opens the input method; numbers
 // read by other threads meanwhile keep the point as their decimal separator.
 TEST(VideoStart, ALocaleTakenFromTheEnvironmentDuringTheStartIsTheCLocale) {
-    VariableForTest lang("LANG", "de_DE.UTF-8");
-    VariableForTest lcAll("LC_ALL", "de_DE.UTF-8");
+    outputtest::EnvironmentValue lang("LANG", "de_DE.UTF-8");
+    outputtest::EnvironmentValue lcAll("LC_ALL", "de_DE.UTF-8");
     engine::VideoStart video;
     const char* taken = std::setlocale(LC_ALL, "");
     ASSERT_NE(taken, nullptr);

@@ -76,15 +76,22 @@ class Xvfb {
     std::string display_;
 };
 
-// Points SDL at the X display for one test and puts the previous setting back afterwards.
+// Sets (or clears) a variable of the environment for one test and puts the old one back after.
 class EnvironmentValue {
   public:
-    EnvironmentValue(const char* name, const std::string& value) : name_(name) {
+    // A null value clears the variable for the while.
+    EnvironmentValue(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) {
             old_ = old;
         }
-        setenv(name, value.c_str(), 1);
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
     }
+    EnvironmentValue(const char* name, const std::string& value)
+        : EnvironmentValue(name, value.c_str()) {}
     ~EnvironmentValue() {
         if (old_) {
             setenv(name_, old_->c_str(), 1);
