@@ -131,6 +131,41 @@ void onPngError(png_structp png, png_const_charp message) {
     static_cast<PngReader*>(png_get_error_ptr(png))->fail(message);
     png_longjmp(png, 1);
 }
+
+// A picture's surface in the format loadPng gives; null with SDL's reason.
+SDL_Surface* decodedSurface(int width, int height, bool alpha, std::string& error) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, width, height, alpha ? 32 : 24, alpha ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGB24);
+    if (surface == nullptr) {
+        error = SDL_GetError();
+    }
+    return surface;
+}
+
+// A decoded plain picture's rows, copied into its surface: RGB as they are, RGBA turned to BGRA.
+SDL_Surface* surfaceOfPlain(const PlainPng& png, std::string& error) {
+    SDL_Surface* surface = decodedSurface(png.width(), png.height(), png.alpha(), error);
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    const size_t rowBytes = (png.alpha() ? 4 : 3) * static_cast<size_t>(png.width());
+    for (int y = 0; y < png.height(); ++y) {
+        const uint8_t* from = png.row(y);
+        auto* to = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+        if (!png.alpha()) {
+            std::memcpy(to, from, rowBytes);
+            continue;
+        }
+        for (size_t i = 0; i < rowBytes; i += 4) {
+            to[i] = from[i + 2];
+            to[i + 1] = from[i + 1];
+            to[i + 2] = from[i];
+            to[i + 3] = from[i + 3];
+        }
+    }
+    return surface;
+}
+
 }  // namespace
 
 SDL_Surface* loadPng(const std::string& file, std::string& error) {
@@ -140,29 +175,7 @@ SDL_Surface* loadPng(const std::string& file, std::string& error) {
     if (mapped.ok()) {
         PlainPng png(mapped.data(), mapped.size());
         if (png.kind() == PlainPng::Kind::Plain && png.decode(nullptr, 0)) {
-            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
-                0, png.width(), png.height(), png.alpha() ? 32 : 24,
-                png.alpha() ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGB24);
-            if (surface == nullptr) {
-                error = SDL_GetError();
-                return nullptr;
-            }
-            const size_t rowBytes = (png.alpha() ? 4 : 3) * static_cast<size_t>(png.width());
-            for (int y = 0; y < png.height(); ++y) {
-                const uint8_t* from = png.row(y);
-                auto* to = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
-                if (!png.alpha()) {
-                    std::memcpy(to, from, rowBytes);
-                    continue;
-                }
-                for (size_t i = 0; i < rowBytes; i += 4) {
-                    to[i] = from[i + 2];
-                    to[i + 1] = from[i + 1];
-                    to[i + 2] = from[i];
-                    to[i + 3] = from[i + 3];
-                }
-            }
-            return surface;
+            return surfaceOfPlain(png, error);
         }
     }
     PngReader reader(file);
@@ -170,11 +183,9 @@ SDL_Surface* loadPng(const std::string& file, std::string& error) {
         error = reader.error();
         return nullptr;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
-        0, reader.width(), reader.height(), reader.alpha() ? 32 : 24,
-        reader.alpha() ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* surface = decodedSurface(static_cast<int>(reader.width()),
+                                          static_cast<int>(reader.height()), reader.alpha(), error);
     if (surface == nullptr) {
-        error = SDL_GetError();
         return nullptr;
     }
     std::vector<png_bytep> rows(static_cast<size_t>(surface->h));
