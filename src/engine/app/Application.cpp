@@ -448,10 +448,7 @@ void Application::presentWhole() {
     // same through its own attachment.
     if (sender_ != nullptr) {
         SDL_RenderFlush(sdlRenderer_);
-        SDL_Surface* picture = SDL_GetWindowSurface(window_);
-        SDL_Rect all{0, 0, picture != nullptr ? picture->w : 0,
-                     picture != nullptr ? picture->h : 0};
-        if (picture != nullptr && sender_->send(&all, 1)) {
+        if (sender_->sendWhole()) {
             return;
         }
     }

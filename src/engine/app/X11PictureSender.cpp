@@ -177,6 +177,18 @@ struct X11PictureSender::State {
         x.flush(display);
         return true;
     }
+
+    // Attaches the window's picture anew when SDL made it anew; false when there is none to send
+    // or it cannot be attached.
+    bool current() {
+        SDL_Surface* picture = SDL_GetWindowSurface(window);
+        if (picture == nullptr) {
+            return false;
+        }
+        const bool attached =
+            !remade && picture->pixels == pixels && picture->w == width && picture->h == height;
+        return attached || attach(picture);
+    }
 };
 
 X11PictureSender::X11PictureSender(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -235,13 +247,7 @@ std::unique_ptr<X11PictureSender> X11PictureSender::attach(SDL_Window* window) {
 
 bool X11PictureSender::send(const SDL_Rect* rects, int count) {
     State& s = *state_;
-    SDL_Surface* picture = SDL_GetWindowSurface(s.window);
-    if (picture == nullptr) {
-        return false;
-    }
-    if ((s.remade || picture->pixels != s.pixels || picture->w != s.width ||
-         picture->h != s.height) &&
-        !s.attach(picture)) {
+    if (!s.current()) {
         return false;
     }
     for (int i = 0; i < count; ++i) {
@@ -253,6 +259,17 @@ bool X11PictureSender::send(const SDL_Rect* rects, int count) {
                             static_cast<unsigned>(part.w), static_cast<unsigned>(part.h), False);
         }
     }
+    s.x.sync(s.display, False);
+    return true;
+}
+
+bool X11PictureSender::sendWhole() {
+    State& s = *state_;
+    if (!s.current()) {
+        return false;
+    }
+    s.x.shmPutImage(s.display, s.xwindow, s.gc, s.image, 0, 0, 0, 0, static_cast<unsigned>(s.width),
+                    static_cast<unsigned>(s.height), False);
     s.x.sync(s.display, False);
     return true;
 }
@@ -269,6 +286,10 @@ std::unique_ptr<X11PictureSender> X11PictureSender::attach(SDL_Window*) {
 }
 
 bool X11PictureSender::send(const SDL_Rect*, int) {
+    return false;
+}
+
+bool X11PictureSender::sendWhole() {
     return false;
 }
 

@@ -24,6 +24,8 @@ class X11PictureSender {
     // Sends the parts of the window's picture and waits until the server has them; false when it
     // cannot (the picture changed and cannot be attached anew), and then SDL's own way must do.
     bool send(const SDL_Rect* rects, int count);
+    // Sends the whole of the window's picture, as send does.
+    bool sendWhole();
 
     struct State;
 
