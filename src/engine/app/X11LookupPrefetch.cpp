@@ -196,9 +196,8 @@ extern "C" Bool XQueryExtension(Display* display, const char* name, int* majorOp
     {
         PrefetchState& state = prefetchState();
         std::lock_guard<std::mutex> lock(state.mutex);
-        for (size_t i = 0; display != nullptr && display == state.answered && name != nullptr &&
-                           i < std::size(kSdlX11Extensions);
-             ++i) {
+        const bool answered = display != nullptr && display == state.answered && name != nullptr;
+        for (size_t i = 0; answered && i < std::size(kSdlX11Extensions); ++i) {
             const ExtensionAnswer& a = state.answers[i];
             if (a.known && std::strcmp(name, kSdlX11Extensions[i]) == 0) {
                 *majorOpcode = a.majorOpcode;
