@@ -84,22 +84,25 @@ std::unique_ptr<PictureLoader> Application::preloadPictures(const World& world, 
                                                        : noGraphicsDevice();
     DrawList predicted =
         buildDrawList(world, static_cast<float>(width), static_cast<float>(height));
+    // Texts are drawn at the window's size; of a window whose size is not known yet they would be
+    // drawn for nothing.
+    const bool drawTexts = width > 0 && height > 0;
     std::vector<std::pair<std::string, PictureShape>> pictures;
     std::vector<DrawItem> texts;
-    for (const auto* items : {&predicted.world, &predicted.ui}) {
-        for (const DrawItem& item : *items) {
+    for (auto* items : {&predicted.world, &predicted.ui}) {
+        for (DrawItem& item : *items) {
             if (item.kind == DrawItem::Kind::Sprite && item.sprite != nullptr) {
                 PictureShape shape;
                 TextureCache::keyFor(item, software, shape);
                 pictures.emplace_back(item.sprite->file, shape);
-            } else if (item.kind == DrawItem::Kind::Text) {
-                texts.push_back(item);
+            } else if (drawTexts && item.kind == DrawItem::Kind::Text) {
+                // The predicted frame is not drawn: its texts are handed on, not copied.
+                texts.push_back(std::move(item));
             }
         }
     }
-    // Texts are drawn at the window's size; of a window whose size is not known yet they would be
-    // drawn for nothing. Their worker is made first, before the pictures' workers map memory in.
-    if (width > 0 && height > 0) {
+    // The texts' worker is made first, before the pictures' workers map memory in.
+    if (drawTexts) {
         TextRenderer::prepareEarlyTexts(texts);
     }
     loader->request(pictures);
