@@ -112,7 +112,8 @@ void TextRenderer::drawEarlyTexts(OpenedFonts& opened, const std::vector<DrawIte
         // The first frame draws every text in its own colour.
         const SDL_Color ink{channel(item.color.r), channel(item.color.g), channel(item.color.b),
                             channel(item.color.a)};
-        std::string key = pictureKey(item, wrap, &ink);
+        std::string key = pictureKey(item, wrap);
+        addInk(key, ink);
         if (opened.pictures.count(key) > 0) {
             continue;
         }
@@ -248,17 +249,18 @@ std::string TextRenderer::widthKey(const DrawItem& item) {
     return key;
 }
 
-std::string TextRenderer::pictureKey(const DrawItem& item, int wrapWidth, const SDL_Color* ink) {
+std::string TextRenderer::pictureKey(const DrawItem& item, int wrapWidth) {
     int pixels = std::max(1, static_cast<int>(item.fontPixels));
     std::string key = item.text;
     key += '\x1f';
     key += std::to_string(pixels) + (item.bold ? "b" : "r") + std::to_string(wrapWidth) + "a" +
            std::to_string(static_cast<int>(item.align));
-    if (ink != nullptr) {
-        key += "#" + std::to_string(ink->r) + "," + std::to_string(ink->g) + "," +
-               std::to_string(ink->b) + "," + std::to_string(ink->a);
-    }
     return key;
+}
+
+void TextRenderer::addInk(std::string& key, const SDL_Color& ink) {
+    key += "#" + std::to_string(ink.r) + "," + std::to_string(ink.g) + "," + std::to_string(ink.b) +
+           "," + std::to_string(ink.a);
 }
 
 int TextRenderer::wrapWidth(const DrawItem& item, int oneLine) {
@@ -282,7 +284,8 @@ TextRenderer::Cached* TextRenderer::picture(const DrawItem& item, int wrapWidth)
     // A text is drawn in its colour, which spares the software renderer its slow tinting blend,
     // unless that colour is new since the last frame (a fade): then it is drawn white and tinted,
     // rather than making a new picture every frame.
-    Shades& shades = shades_[pictureKey(item, wrapWidth, nullptr)];
+    std::string key = pictureKey(item, wrapWidth);
+    Shades& shades = shades_[key];
     bool tinted = shades.before.empty() || has(shades.before, item.color);
     if (!has(shades.now, item.color)) {
         shades.now.push_back(item.color);
@@ -291,8 +294,8 @@ TextRenderer::Cached* TextRenderer::picture(const DrawItem& item, int wrapWidth)
     if (tinted) {
         ink = {channel(item.color.r), channel(item.color.g), channel(item.color.b),
                channel(item.color.a)};
+        addInk(key, ink);
     }
-    std::string key = pictureKey(item, wrapWidth, tinted ? &ink : nullptr);
     auto it = pictures_.find(key);
     if (it != pictures_.end()) {
         it->second.used = true;

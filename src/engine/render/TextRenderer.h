@@ -89,9 +89,10 @@ class TextRenderer {
     Cached* picture(const DrawItem& item, int wrapWidth);
 
     // The keys of a text's one-line width and of its picture; a picture drawn in its own colour
-    // (ink) has the colour in its key.
+    // (ink) has the colour added to its key.
     static std::string widthKey(const DrawItem& item);
-    static std::string pictureKey(const DrawItem& item, int wrapWidth, const SDL_Color* ink);
+    static std::string pictureKey(const DrawItem& item, int wrapWidth);
+    static void addInk(std::string& key, const SDL_Color& ink);
     // The width a text wraps at (0: it stays on one line), given its one-line width.
     static int wrapWidth(const DrawItem& item, int oneLine);
     static SDL_Surface* render(TTF_Font* font, const DrawItem& item, int wrapWidth,
