@@ -80,6 +80,8 @@ struct StartedGame {
     std::unique_ptr<DesktopServices> platform;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::PictureLoader> pictures;
+    // Whether the window opens fullscreen, decided once for the pictures and the window.
+    bool fullscreen = false;
 };
 
 // Opens the data folder, makes the world and boots it into the first scene, then asks for that
@@ -129,12 +131,12 @@ std::optional<int> startGame(const AppOptions& options, StartedGame& game,
         return shell::kExitCannotRun;
     }
     // The scene's pictures decode while the window opens, made at the size they are drawn at.
+    game.fullscreen = opensFullscreen(options, *game.store);
     int width = options.width.value_or(0);
     int height = options.height.value_or(0);
     if (width <= 0 || height <= 0) {
         const ScreenSizes& sizes = screen.get();
-        const auto& size =
-            opensFullscreen(options, *game.store) ? sizes.fullscreen : sizes.windowed;
+        const auto& size = game.fullscreen ? sizes.fullscreen : sizes.windowed;
         if (size) {
             width = size->width;
             height = size->height;
@@ -219,7 +221,7 @@ int main(int argc, char** argv) {
         engine::WindowOptions window;
         window.width = options.width.value_or(sizes.windowed ? sizes.windowed->width : 0);
         window.height = options.height.value_or(sizes.windowed ? sizes.windowed->height : 0);
-        window.fullscreen = opensFullscreen(options, store);
+        window.fullscreen = game.fullscreen;
         window.onFullscreenChanged = [&store](bool on) { rememberFullscreen(store, on); };
         if (options.fullscreen) {
             rememberFullscreen(store, *options.fullscreen);

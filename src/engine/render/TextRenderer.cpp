@@ -94,12 +94,11 @@ TextRenderer::OpenedFonts TextRenderer::openFonts() {
 void TextRenderer::drawEarlyTexts(OpenedFonts& opened, const std::vector<DrawItem>& texts) {
     for (const DrawItem& item : texts) {
         const size_t weight = item.bold ? 1 : 0;
-        TTF_Font* f = opened.fonts[weight];
-        const int pixels = std::max(1, static_cast<int>(item.fontPixels));
-        if (f == nullptr || (opened.pixels[weight] != pixels && TTF_SetFontSize(f, pixels) != 0)) {
+        TTF_Font* f = atSize(opened.fonts[weight], opened.pixels[weight],
+                             std::max(1, static_cast<int>(item.fontPixels)));
+        if (f == nullptr) {
             continue;
         }
-        opened.pixels[weight] = pixels;
         std::string wKey = widthKey(item);
         auto width = opened.widths.find(wKey);
         if (width == opened.widths.end()) {
@@ -233,13 +232,17 @@ TTF_Font* TextRenderer::font(int pixels, bool bold) {
         takeFonts();
     }
     SizedFont& sized = fonts_[bold ? 1 : 0];
-    if (sized.font != nullptr && sized.pixels != pixels) {
-        if (TTF_SetFontSize(sized.font, pixels) != 0) {
+    return atSize(sized.font, sized.pixels, pixels);
+}
+
+TTF_Font* TextRenderer::atSize(TTF_Font* font, int& current, int pixels) {
+    if (font != nullptr && current != pixels) {
+        if (TTF_SetFontSize(font, pixels) != 0) {
             return nullptr;
         }
-        sized.pixels = pixels;
+        current = pixels;
     }
-    return sized.font;
+    return font;
 }
 
 std::string TextRenderer::widthKey(const DrawItem& item) {

@@ -84,6 +84,8 @@ class TextRenderer {
     };
 
     TTF_Font* font(int pixels, bool bold);
+    // The font set to the size (current: the size it is at); null when it cannot be.
+    static TTF_Font* atSize(TTF_Font* font, int& current, int pixels);
     // The text's picture and where it goes (before turning about the item's centre).
     Cached* place(const DrawItem& item, SDL_FRect& dst);
     Cached* picture(const DrawItem& item, int wrapWidth);
