@@ -18,10 +18,9 @@ void GameObject::setName(const std::string& name) {
     if (name == name_) {
         return;
     }
-    std::string old = name_;
     name_ = name;
     if (inScene_) {
-        world_.renameIndexed(*this, old);
+        world_.renameIndexed(*this);
     }
 }
 
@@ -29,10 +28,9 @@ void GameObject::setTag(const std::string& tag) {
     if (tag == tag_) {
         return;
     }
-    std::string old = tag_;
     tag_ = tag;
     if (inScene_) {
-        world_.retagIndexed(*this, old);
+        world_.retagIndexed(*this);
     }
 }
 

@@ -104,7 +104,7 @@ void World::listRemove(std::vector<GameObject*>& list, GameObject* o) {
     }
 }
 
-void World::renameIndexed(GameObject& o, const std::string& /*oldName*/) {
+void World::renameIndexed(GameObject& o) {
     // The object's place still names the list of its old name.
     listRemove(byName_.at(o.nameSlot_), &o);
     o.nameSlot_ = byName_.placeOf(o.name_);
@@ -114,7 +114,7 @@ void World::renameIndexed(GameObject& o, const std::string& /*oldName*/) {
     ++firstMatchEpoch_;
 }
 
-void World::retagIndexed(GameObject& o, const std::string& /*oldTag*/) {
+void World::retagIndexed(GameObject& o) {
     const int32_t newSlot = byTag_.placeOf(o.tag_);
     TagList& before = byTag_.at(o.tagSlot_);
     TagList& after = byTag_.at(newSlot);

@@ -157,8 +157,9 @@ class World {
     void queueStart(Component& c) { pendingStarts_.push_back(c.ref()); }
     void objectActivated(GameObject& o);
     void objectDeactivated(GameObject& o);
-    void renameIndexed(GameObject& o, const std::string& oldName);
-    void retagIndexed(GameObject& o, const std::string& oldTag);
+    // The object keeps the places of its old name and tag in the look-up lists until these run.
+    void renameIndexed(GameObject& o);
+    void retagIndexed(GameObject& o);
     void activeChanged(GameObject& o);
     // Creation hooks for objects made by the loader, run only after the whole scene exists.
     void awakeTree(GameObject& root);
