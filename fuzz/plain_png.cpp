@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     FUZZ_CHECK(given.inPlace() && !own.inPlace());
-    const size_t rowBytes = own.stride() - 1;
+    const size_t rowBytes = own.rowBytes();
     for (int y = 0; y < own.height(); ++y) {
         FUZZ_CHECK(std::memcmp(own.row(y), given.row(y), rowBytes) == 0);
     }

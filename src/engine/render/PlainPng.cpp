@@ -174,7 +174,7 @@ bool PlainPng::decode(uint8_t* into, size_t capacity) {
     const uint8_t* above = nullptr;
     for (int y = 0; y < height_; ++y) {
         uint8_t* row = rows_ + static_cast<size_t>(y) * stride();
-        if (!unfilterRow(row[0], row + 1, above, stride() - 1, channels_)) {
+        if (!unfilterRow(row[0], row + 1, above, rowBytes(), channels_)) {
             return fail("damaged PNG data (an unknown row filter)");
         }
         above = row + 1;

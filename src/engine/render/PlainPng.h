@@ -28,7 +28,9 @@ class PlainPng {
     bool alpha() const { return channels_ == 4; }
 
     // The bytes of one stored row: its filter byte, then the pixels.
-    size_t stride() const { return 1 + channels_ * static_cast<size_t>(width_); }
+    size_t stride() const { return 1 + rowBytes(); }
+    // The bytes of one row's pixels.
+    size_t rowBytes() const { return channels_ * static_cast<size_t>(width_); }
     // Inflates and unfilters the rows, into `into` when its `capacity` holds them all (stride()
     // bytes apart), else into memory of its own; false (see error) when the data is damaged.
     bool decode(uint8_t* into, size_t capacity);

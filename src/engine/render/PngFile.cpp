@@ -148,7 +148,7 @@ SDL_Surface* surfaceOfPlain(const PlainPng& png, std::string& error) {
     if (surface == nullptr) {
         return nullptr;
     }
-    const size_t rowBytes = (png.alpha() ? 4 : 3) * static_cast<size_t>(png.width());
+    const size_t rowBytes = png.rowBytes();
     for (int y = 0; y < png.height(); ++y) {
         const uint8_t* from = png.row(y);
         auto* to = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
@@ -249,7 +249,7 @@ SDL_Surface* loadOpaquePngAt(const std::string& file, int width, int height, std
     }
     // From the bottom up, each picture row lies past the stored rows still to be read, which lie
     // below it in memory; near the top, where it would not, the few rows left are set aside first.
-    const size_t rowBytes = 3 * static_cast<size_t>(png.width());
+    const size_t rowBytes = png.rowBytes();
     std::vector<uint8_t> aside;
     for (int y = height - 1; y >= 0; --y) {
         const int sy =
