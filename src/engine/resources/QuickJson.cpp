@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <istream>
 #include <string>
 
 #include "engine/resources/JsonFile.h"
@@ -341,16 +340,6 @@ std::optional<json> parseJsonQuickly(std::string_view text, int maxDepth) {
 }  // namespace engine
 
 namespace engine {
-
-nlohmann::json parseJsonStream(std::istream& in) {
-    // Read in blocks: a character at a time through the stream costs more than the parse.
-    std::string text;
-    char block[16384];
-    while (in.read(block, sizeof block) || in.gcount() > 0) {
-        text.append(block, static_cast<size_t>(in.gcount()));
-    }
-    return parseJsonText(text);
-}
 
 nlohmann::json parseJsonText(const std::string& text) {
     if (auto quick = parseJsonQuickly(text, JsonLimits::kMaxDepth)) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +21,5 @@ std::optional<nlohmann::json> parseJsonQuickly(std::string_view text, int maxDep
 // Parses the text, quickly where it can; throws what nlohmann::json::parse throws for a text that
 // is not JSON.
 nlohmann::json parseJsonText(const std::string& text);
-// The same for the rest of the stream.
-nlohmann::json parseJsonStream(std::istream& in);
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -158,12 +157,13 @@ const nlohmann::json* Resources::settings(const std::string& path) {
     auto cached = documents_->settings.find(path);
     if (cached == documents_->settings.end()) {
         std::optional<nlohmann::json> value;
-        std::ifstream in(contentDir_ + "/settings/" + path + ".json");
-        if (!in) {
+        const std::optional<std::string> text =
+            readFileText(contentDir_ + "/settings/" + path + ".json");
+        if (!text) {
             Log::warn("resources: no settings at \"" + path + "\"");
         } else {
             try {
-                value = parseJsonStream(in);
+                value = parseJsonText(*text);
             } catch (const std::exception& e) {
                 Log::warn("resources: settings \"" + path + "\" unreadable: " + e.what());
             }
