@@ -324,16 +324,12 @@ TextRenderer::Cached* TextRenderer::picture(const DrawItem& item, int wrapWidth)
     cached.height = surface->h;
     cached.used = true;
     cached.tinted = tinted;
-    if (direct_) {
-        cached.pixels = surface;
-        return &(pictures_[key] = cached);
-    }
-    cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (cached.texture == nullptr) {
+    cached.pixels = surface;
+    // Without copies straight into the output, every draw needs the texture: it is made now.
+    if (!direct_ && textureOf(cached) == nullptr) {
+        SDL_FreeSurface(surface);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
     return &(pictures_[key] = cached);
 }
 
