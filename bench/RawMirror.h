@@ -232,8 +232,6 @@ class RawMirror : public engine::PhysicsWatcher {
 
     const std::vector<RawOp>& ops() const { return ops_; }
     const std::vector<BodyCopy>& copies() const { return copies_; }
-    // Operations other than steps, makes and destroys: what the game changed between steps.
-    int changes() const { return changes_; }
     RawWorld& shadow() {
         if (!shadow_) {
             shadow_ = std::make_unique<RawWorld>(level_, copies_);
@@ -322,10 +320,6 @@ class RawMirror : public engine::PhysicsWatcher {
     }
 
     void record(const RawOp& op) {
-        if (op.kind != RawOp::Kind::Step && op.kind != RawOp::Kind::Make &&
-            op.kind != RawOp::Kind::Destroy) {
-            ++changes_;
-        }
         ops_.push_back(op);
         shadow().play(op);
     }
@@ -337,7 +331,6 @@ class RawMirror : public engine::PhysicsWatcher {
     std::vector<RawOp> ops_;
     std::vector<BodyCopy> copies_;
     int nextNumber_ = 0;
-    int changes_ = 0;
 };
 
 }  // namespace bench
