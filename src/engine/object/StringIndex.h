@@ -15,20 +15,8 @@ template <class V>
 class StringIndex {
   public:
     V* find(std::string_view key) {
-        if (slots_.empty()) {
-            return nullptr;
-        }
-        uint64_t h = hash(key);
-        for (size_t i = h & mask();; i = (i + 1) & mask()) {
-            int32_t e = slots_[i];
-            if (e < 0) {
-                return nullptr;
-            }
-            Entry& entry = entries_[static_cast<size_t>(e)];
-            if (entry.hash == h && same(entry.key, key)) {
-                return &entry.value;
-            }
-        }
+        const int32_t e = slots_.empty() ? -1 : lookup(key, hash(key));
+        return e < 0 ? nullptr : &entries_[static_cast<size_t>(e)].value;
     }
     const V* find(std::string_view key) const { return const_cast<StringIndex*>(this)->find(key); }
 
@@ -39,23 +27,15 @@ class StringIndex {
     // Where the key's value is kept, made empty if the key is new. Keys are never dropped, so a
     // place stays good for the index's life: a holder of one reaches the value without hashing.
     int32_t placeOf(std::string_view key) {
+        const uint64_t h = hash(key);
         if (!slots_.empty()) {
-            uint64_t h = hash(key);
-            for (size_t i = h & mask();; i = (i + 1) & mask()) {
-                int32_t e = slots_[i];
-                if (e < 0) {
-                    break;
-                }
-                const Entry& entry = entries_[static_cast<size_t>(e)];
-                if (entry.hash == h && same(entry.key, key)) {
-                    return e;
-                }
+            if (const int32_t e = lookup(key, h); e >= 0) {
+                return e;
             }
         }
         if ((entries_.size() + 1) * 2 > slots_.size()) {
             grow();
         }
-        uint64_t h = hash(key);
         entries_.push_back({std::string(key), h, V{}});
         const auto e = static_cast<int32_t>(entries_.size() - 1);
         place(e);
@@ -109,6 +89,19 @@ class StringIndex {
         return h ^ (h >> 29);
     }
     size_t mask() const { return slots_.size() - 1; }
+    // The entry of the key with hash h, or -1; the table must not be empty.
+    int32_t lookup(std::string_view key, uint64_t h) const {
+        for (size_t i = h & mask();; i = (i + 1) & mask()) {
+            const int32_t e = slots_[i];
+            if (e < 0) {
+                return -1;
+            }
+            const Entry& entry = entries_[static_cast<size_t>(e)];
+            if (entry.hash == h && same(entry.key, key)) {
+                return e;
+            }
+        }
+    }
     void place(int32_t e) {
         size_t i = entries_[static_cast<size_t>(e)].hash & mask();
         while (slots_[i] >= 0) {

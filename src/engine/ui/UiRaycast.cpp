@@ -54,12 +54,13 @@ bool blocksPointer(const GameObject& element) {
 GameObject* raycastUi(World& world, Vec2 canvasPoint) {
     // Beyond the canvas lie the black bars, which show nothing of the interface, so nothing there
     // can be pressed: not the rows of a scrolled list that reach past the edge.
-    if (!canvasPlacement().rect().contains(canvasPoint)) {
+    const UiPlacement canvas = canvasPlacement();
+    if (!canvas.rect().contains(canvasPoint)) {
         return nullptr;
     }
     std::vector<GameObject*> canvases = canvasesBackToFront(world);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        if (GameObject* hit = topmostIn(**it, canvasPlacement(), canvasPoint, true)) {
+        if (GameObject* hit = topmostIn(**it, canvas, canvasPoint, true)) {
             return hit;
         }
     }
