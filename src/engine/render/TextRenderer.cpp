@@ -102,10 +102,7 @@ void TextRenderer::drawEarlyTexts(OpenedFonts& opened, const std::vector<DrawIte
         std::string wKey = widthKey(item);
         auto width = opened.widths.find(wKey);
         if (width == opened.widths.end()) {
-            int oneLine = 0;
-            int lineHeight = 0;
-            TTF_SizeUTF8(f, item.text.c_str(), &oneLine, &lineHeight);
-            width = opened.widths.emplace(wKey, oneLine).first;
+            width = opened.widths.emplace(wKey, oneLineWidth(f, item.text)).first;
         }
         const int wrap = wrapWidth(item, width->second);
         // The first frame draws every text in its own colour.
@@ -266,6 +263,13 @@ void TextRenderer::addInk(std::string& key, const SDL_Color& ink) {
            "," + std::to_string(ink.a);
 }
 
+int TextRenderer::oneLineWidth(TTF_Font* font, const std::string& text) {
+    int width = 0;
+    int height = 0;
+    TTF_SizeUTF8(font, text.c_str(), &width, &height);
+    return width;
+}
+
 int TextRenderer::wrapWidth(const DrawItem& item, int oneLine) {
     bool hasBreak = item.text.find('\n') != std::string::npos;
     return (hasBreak || oneLine > item.dst.width) ? std::max(1, static_cast<int>(item.dst.width))
@@ -375,10 +379,7 @@ TextRenderer::Cached* TextRenderer::place(const DrawItem& item, SDL_FRect& dst) 
         if (f == nullptr) {
             return nullptr;
         }
-        int lineHeight = 0;
-        int oneLine = 0;
-        TTF_SizeUTF8(f, item.text.c_str(), &oneLine, &lineHeight);
-        width = widths_.emplace(wKey, Width{oneLine, true}).first;
+        width = widths_.emplace(wKey, Width{oneLineWidth(f, item.text), true}).first;
     }
     width->second.used = true;
     Cached* p = picture(item, wrapWidth(item, width->second.pixels));

@@ -95,6 +95,8 @@ class TextRenderer {
     static std::string widthKey(const DrawItem& item);
     static std::string pictureKey(const DrawItem& item, int wrapWidth);
     static void addInk(std::string& key, const SDL_Color& ink);
+    // The text's width in the font at its size, were it on one line.
+    static int oneLineWidth(TTF_Font* font, const std::string& text);
     // The width a text wraps at (0: it stays on one line), given its one-line width.
     static int wrapWidth(const DrawItem& item, int oneLine);
     static SDL_Surface* render(TTF_Font* font, const DrawItem& item, int wrapWidth,
